@@ -1,0 +1,52 @@
+// Reads a keywords file into the record block.
+//
+// In:    a stream open for reading, positioned at its start. The caller keeps
+//        it: read_keywords reads it to its end, or to the first fault, and
+//        leaves it open.
+// Out:   keyword_records. On ok, record_block holds one SLOT_SIZE-byte slot per
+//        kept line, in file order; slot i starts at byte SLOT_SIZE * i and
+//        holds that line exactly as read, its line feed included when it had
+//        one, followed by a NUL. A NUL byte inside a line therefore ends its
+//        text early. count is the number of slots in use (0 for a file with no
+//        keyword, and then the block still holds one empty slot).
+// Owns:  the caller owns record_block. On every other status the block is
+//        already released and null, and count is 0.
+// Fails: line_too_long when a kept line, all its bytes and its line feed
+//        counted, is longer than SLOT_SIZE - 1 (line_number tells which line,
+//        counting from 1, comment and empty lines included); read_error when
+//        the stream reports an error; out_of_memory when the block cannot
+//        grow. Each is detected at once, without reading further.
+//
+// A line whose first byte is '#' is a comment and an empty line is nothing;
+// both are skipped whole, however long they are.
+
+#ifndef KEYSORT_KEYWORD_READER_H_
+#define KEYSORT_KEYWORD_READER_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+// One record per slot: at most SLOT_SIZE - 1 bytes of text and its NUL.
+inline constexpr std::size_t SLOT_SIZE = 64;
+// The reader's unit of input.
+inline constexpr std::size_t LINE_BUFFER_SIZE = 256;
+
+struct free_deleter {
+  void operator()(void* block) const { std::free(block); }
+};
+using record_block_ptr = std::unique_ptr<char[], free_deleter>;
+
+enum class read_status { ok, line_too_long, read_error, out_of_memory };
+
+struct keyword_records {
+  read_status status = read_status::ok;
+  record_block_ptr record_block;
+  std::size_t count = 0;
+  unsigned long line_number = 0;  // set only for line_too_long
+};
+
+keyword_records read_keywords(std::FILE* stream);
+
+#endif  // KEYSORT_KEYWORD_READER_H_

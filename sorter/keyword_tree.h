@@ -1,0 +1,49 @@
+// The keyword tree: an unbalanced binary search tree that puts keyword texts
+// in order.
+//
+// Order: byte by byte, each byte taken as unsigned, the first difference
+// deciding and a text that ends first being the smaller; that is strcmp.
+// Invariant: every text in a node's left subtree compares less than or equal
+// to the node's text, every text in its right subtree compares greater. The
+// tree is never rebalanced: its shape follows from the order of insertion
+// alone, and equal texts descend to the left, so of two equal texts the one
+// inserted later is listed first.
+//
+// Owns:  a tree owns its nodes, which come from new_node and go back through
+//        free_tree. A node points at its text but does not own it: the texts
+//        must outlive the tree.
+// Depth: nothing here recurses, so a tree as deep as it has nodes (keywords
+//        inserted in ascending or descending order) is walked and released
+//        without growing the call stack.
+
+#ifndef KEYSORT_KEYWORD_TREE_H_
+#define KEYSORT_KEYWORD_TREE_H_
+
+#include <cstddef>
+
+struct keyword_node {
+  keyword_node* left;
+  keyword_node* right;
+  const char* text;
+};
+
+// Returns a new leaf holding `text`, or null when no memory is left.
+keyword_node* new_node(const char* text);
+
+// Inserts `node` (a leaf) below `root` and returns the root of the result.
+// A null `node` leaves the tree as it is; a null `root` makes `node` the root.
+keyword_node* insert_node(keyword_node* root, keyword_node* node);
+
+// Stores the tree's texts in ascending order into list[index], list[index+1],
+// ... and returns the index after the last one written, that is `index` plus
+// the number of nodes. `list` must have room for them. The walk threads the
+// tree through its empty right links as it goes and restores every link
+// before it returns, so it needs no memory of its own and cannot fail.
+std::size_t flatten_tree(keyword_node* root, const char** list,
+                         std::size_t index);
+
+// Releases every node of the tree; the texts are left alone. A null root is
+// allowed.
+void free_tree(keyword_node* root);
+
+#endif  // KEYSORT_KEYWORD_TREE_H_

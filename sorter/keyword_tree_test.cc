@@ -1,0 +1,187 @@
+#include "keyword_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Inserts every text in order and returns the root.
+keyword_node* build(const std::vector<std::string>& texts) {
+  keyword_node* root = nullptr;
+  for (const std::string& text : texts) {
+    root = insert_node(root, new_node(text.c_str()));
+  }
+  return root;
+}
+
+std::vector<const char*> flatten(keyword_node* root, std::size_t count) {
+  std::vector<const char*> list(count);
+  EXPECT_EQ(flatten_tree(root, list.data(), 0), count);
+  return list;
+}
+
+TEST(Tree, EmptyTreeFlattensToNothingAndFreesToNothing) {
+  const char* list[1] = {nullptr};
+  EXPECT_EQ(flatten_tree(nullptr, list, 7), 7u);
+  EXPECT_EQ(list[0], nullptr);
+  free_tree(nullptr);
+}
+
+TEST(Tree, NullNodeLeavesTreeAndEmptyTreeTakesNode) {
+  const std::string text = "k\n";
+  keyword_node* node = new_node(text.c_str());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->left, nullptr);
+  EXPECT_EQ(node->right, nullptr);
+  EXPECT_EQ(node->text, text.c_str());
+  EXPECT_EQ(insert_node(nullptr, node), node);
+  EXPECT_EQ(insert_node(node, nullptr), node);
+  EXPECT_EQ(insert_node(nullptr, nullptr), nullptr);
+  free_tree(node);
+}
+
+TEST(Tree, EqualTextsDescendLeftSoTheLaterIsListedFirst) {
+  const std::vector<std::string> texts = {"same\n", "same\n", "same\n"};
+  keyword_node* root = build(texts);
+  EXPECT_EQ(root->text, texts[0].c_str());
+  EXPECT_EQ(root->right, nullptr);
+  ASSERT_NE(root->left, nullptr);
+  EXPECT_EQ(root->left->text, texts[1].c_str());
+  EXPECT_EQ(flatten(root, 3),
+            (std::vector<const char*>{texts[2].c_str(), texts[1].c_str(),
+                                      texts[0].c_str()}));
+  free_tree(root);
+}
+
+TEST(Tree, AscendingInputChainsRightAndDescendingChainsLeft) {
+  const std::vector<std::string> ascending = {"a\n", "b\n", "c\n", "d\n"};
+  keyword_node* root = build(ascending);
+  std::size_t depth = 0;
+  for (keyword_node* node = root; node; node = node->right, ++depth) {
+    EXPECT_EQ(node->left, nullptr);
+    EXPECT_EQ(node->text, ascending[depth].c_str());
+  }
+  EXPECT_EQ(depth, ascending.size());
+  free_tree(root);
+
+  const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+  root = build(descending);
+  depth = 0;
+  for (keyword_node* node = root; node; node = node->left, ++depth) {
+    EXPECT_EQ(node->right, nullptr);
+    EXPECT_EQ(node->text, descending[depth].c_str());
+  }
+  EXPECT_EQ(depth, descending.size());
+  free_tree(root);
+}
+
+TEST(Tree, FlattenStartsAtTheGivenIndexAndReturnsTheNext) {
+  const std::vector<std::string> texts = {"m\n", "c\n", "x\n", "a\n"};
+  keyword_node* root = build(texts);
+  std::vector<const char*> list(7, nullptr);
+  EXPECT_EQ(flatten_tree(root, list.data(), 3), 7u);
+  EXPECT_EQ(list[2], nullptr);
+  EXPECT_STREQ(list[3], "a\n");
+  EXPECT_STREQ(list[6], "x\n");
+  free_tree(root);
+}
+
+// Each pair is in keyword order: the first sorts strictly before the second.
+struct order_case {
+  const char* name;
+  std::string smaller;
+  std::string greater;
+};
+
+class KeywordOrder : public testing::TestWithParam<order_case> {};
+
+TEST_P(KeywordOrder, ListsTheSmallerFirstWhicheverComesFirst) {
+  const order_case& pair = GetParam();
+  for (bool smaller_first : {true, false}) {
+    const std::vector<std::string> texts =
+        smaller_first ? std::vector{pair.smaller, pair.greater}
+                      : std::vector{pair.greater, pair.smaller};
+    keyword_node* root = build(texts);
+    const std::vector<const char*> list = flatten(root, 2);
+    EXPECT_EQ(std::string(list[0]), pair.smaller);
+    EXPECT_EQ(std::string(list[1]), pair.greater);
+    free_tree(root);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, KeywordOrder,
+    testing::Values(order_case{"TabBeforeLineFeed", "key\t\n", "key\n"},
+                    order_case{"LineFeedBeforeBlank", "key\n", "key word\n"},
+                    order_case{"LineFeedBeforePrintable", "key\n", "keys\n"},
+                    order_case{"MissingLineFeedFirst", "key", "key\n"},
+                    order_case{"UpperBeforeLower", "Zebra\n", "apple\n"},
+                    order_case{"AsciiBeforeHighBytes", "~\n", "\x80\n"},
+                    order_case{"HighBytesUnsigned", "\x80\n", "\xff\n"},
+                    order_case{"EmptyFirst", "", "\t"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tree, RandomInputListsInOrderWithLaterTiesFirst) {
+  std::mt19937 random(12345);
+  std::vector<std::string> texts(5000);
+  for (std::string& text : texts) {
+    text = std::to_string(random() % 700) + "\n";
+  }
+  keyword_node* root = build(texts);
+
+  std::vector<std::size_t> expected(texts.size());
+  std::iota(expected.begin(), expected.end(), 0);
+  std::sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+    return texts[a] != texts[b] ? texts[a] < texts[b] : a > b;
+  });
+  const std::vector<const char*> list = flatten(root, texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(list[i], texts[expected[i]].c_str()) << "entry " << i;
+  }
+  // The walk borrows links on its way; a second one finds the tree intact.
+  EXPECT_EQ(flatten(root, texts.size()), list);
+  free_tree(root);
+}
+
+// Chains far deeper than any call stack holds frames for. They are linked by
+// hand, as inserting them one by one from the root would take quadratic time.
+class DeepChain : public testing::TestWithParam<bool> {};
+
+TEST_P(DeepChain, InsertsFlattensAndFreesWithoutRecursion) {
+  const bool ascending = GetParam();
+  constexpr std::size_t depth = 1'000'000;
+  std::vector<std::string> texts(depth + 1);
+  for (std::size_t i = 0; i <= depth; ++i) {
+    const std::size_t rank = ascending ? i : depth - i;
+    texts[i] = std::to_string(10'000'000 + rank) + "\n";
+  }
+  keyword_node* root = new_node(texts[0].c_str());
+  keyword_node* bottom = root;
+  for (std::size_t i = 1; i < depth; ++i) {
+    keyword_node* node = new_node(texts[i].c_str());
+    (ascending ? bottom->right : bottom->left) = node;
+    bottom = node;
+  }
+  keyword_node* last = new_node(texts[depth].c_str());
+  EXPECT_EQ(insert_node(root, last), root);
+  EXPECT_EQ(ascending ? bottom->right : bottom->left, last);
+
+  const std::vector<const char*> list = flatten(root, depth + 1);
+  for (std::size_t i = 0; i <= depth; ++i) {
+    const std::size_t position = ascending ? i : depth - i;
+    ASSERT_EQ(list[position], texts[i].c_str()) << "entry " << position;
+  }
+  free_tree(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tree, DeepChain, testing::Bool(),
+                         [](const auto& info) {
+                           return info.param ? "Ascending" : "Descending";
+                         });
+
+}  // namespace
