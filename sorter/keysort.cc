@@ -20,17 +20,20 @@ int report(std::FILE* output, const char* first_line, const char* second_line,
 
 int report_too_long(std::FILE* output, unsigned long line_number,
                     const char* file_name) {
-  std::fprintf(output, "Error: keyword on line %lu of file \"%s\" is too long\n",
+  std::fprintf(output,
+               "Error: keyword on line %lu of file \"%s\" is too long\n",
                line_number, file_name);
-  std::fputs("A keyword line may hold at most 63 bytes, its line feed included\n",
-             output);
+  std::fputs(
+      "A keyword line may hold at most 63 bytes, its line feed included\n",
+      output);
   return EXIT_FAILURE;
 }
 
 int report_read_error(std::FILE* output, const char* file_name) {
-  return report(output, "Error: unable to read file \"%s\"\n",
-                "The file could not be read to its end, so nothing was sorted\n",
-                file_name);
+  return report(
+      output, "Error: unable to read file \"%s\"\n",
+      "The file could not be read to its end, so nothing was sorted\n",
+      file_name);
 }
 
 int report_out_of_memory(std::FILE* output, const char* file_name) {
@@ -92,9 +95,8 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
   // One entry at least, so that an empty file does not read as a failed
   // allocation.
   std::unique_ptr<const char*[], free_deleter> sorted_list(
-      static_cast<const char**>(
-          std::malloc(std::max<std::size_t>(records.count, 1) *
-                      sizeof(const char*))));
+      static_cast<const char**>(std::malloc(
+          std::max<std::size_t>(records.count, 1) * sizeof(const char*))));
   if (!sorted_list) return report_out_of_memory(output, file_name);
 
   // The nodes point into the record block, so the tree is built only now that

@@ -25,7 +25,8 @@ const std::string usage_tail =
 
 std::string open_error(const std::string& name) {
   return "Error: unable to open file \"" + name + "\"\n" +
-         "Make sure the file exists and that the path you specified is correct\n";
+         "Make sure the file exists and that the path you specified is "
+         "correct\n";
 }
 
 enum class output_target { captured, dev_full, closed };
@@ -53,7 +54,8 @@ class Keysort : public testing::Test {
  protected:
   void SetUp() override {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "keysort-test-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "keysort-test-XXXXXX")
+            .string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
@@ -87,13 +89,16 @@ class Keysort : public testing::Test {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-      const int in = input_pipe[0] >= 0 ? input_pipe[0] : open("/dev/null", O_RDONLY);
+      const int in =
+          input_pipe[0] >= 0 ? input_pipe[0] : open("/dev/null", O_RDONLY);
       dup2(in, STDIN_FILENO);
       // Standard error first, so that a closed standard output stays closed.
-      dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+      dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+           STDERR_FILENO);
       switch (options.output) {
         case output_target::captured:
-          dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+          dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+               STDOUT_FILENO);
           break;
         case output_target::dev_full:
           dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
@@ -103,7 +108,8 @@ class Keysort : public testing::Test {
           break;
       }
       if (options.address_space_limit != RLIM_INFINITY) {
-        const rlimit limit{options.address_space_limit, options.address_space_limit};
+        const rlimit limit{options.address_space_limit,
+                           options.address_space_limit};
         setrlimit(RLIMIT_AS, &limit);
       }
       execv(KEYSORT_BINARY, argv.data());
@@ -132,9 +138,9 @@ class Keysort : public testing::Test {
 };
 
 TEST_F(Keysort, MissingOrEmptyArgumentPrintsUsageWithTheInvocationName) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{},
-                                               std::vector<std::string>{""},
-                                               std::vector<std::string>{"", "x"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{""},
+        std::vector<std::string>{"", "x"}}) {
     const run_result result = run({.args = args});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "Usage: "s + KEYSORT_BINARY + usage_tail);
@@ -145,8 +151,8 @@ TEST_F(Keysort, MissingOrEmptyArgumentPrintsUsageWithTheInvocationName) {
 }
 
 TEST_F(Keysort, UnopenableFileOrDirectoryPrintsOpenError) {
-  for (const std::string& name :
-       {(dir_ / "missing").string(), dir_.string(), "no such dir/%s \"quoted\""s}) {
+  for (const std::string& name : {(dir_ / "missing").string(), dir_.string(),
+                                  "no such dir/%s \"quoted\""s}) {
     const run_result result = run({.args = {name}});
     EXPECT_EQ(result.status, 1) << name;
     EXPECT_EQ(result.out, open_error(name));
@@ -180,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         sort_case{"BlanksAndHashKept", "b\n #not a comment\n  \n\t\n",
                   "\t\n  \n #not a comment\nb\n"},
         sort_case{"DuplicatesAllKept", "b\na\nb\na\nb\n", "a\na\nb\nb\nb\n"},
-        sort_case{"LastLineWithoutLineFeedGetsOneWhenFollowed", "b\na", "a\nb\n"},
+        sort_case{"LastLineWithoutLineFeedGetsOneWhenFollowed", "b\na",
+                  "a\nb\n"},
         sort_case{"GreatestWithoutLineFeedEndsOutput", "a\nz", "a\nz"},
         sort_case{"NulCutRecordGetsLineFeed", "b\nab\0cd\n\0\n"s, "\nab\nb\n"},
         sort_case{"CarriageReturnsPassUnchanged", "b\r\na\r\n\r\n",
@@ -188,21 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keysort, ArgumentsAfterTheFirstAreIgnored) {
-  const run_result result =
-      run({.args = {write_file("keywords", "b\na\n"), (dir_ / "missing").string()}});
+  const run_result result = run({.args = {write_file("keywords", "b\na\n"),
+                                          (dir_ / "missing").string()}});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "a\nb\n");
 }
 
 TEST_F(Keysort, TooLongLineStopsTheRunWithItsLineNumber) {
-  const std::string name =
-      write_file("keywords", "a\n# comment\n\n" + std::string(63, 'k') + "\nb\n");
+  const std::string name = write_file(
+      "keywords", "a\n# comment\n\n" + std::string(63, 'k') + "\nb\n");
   const run_result result = run({.args = {name}});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "Error: keyword on line 4 of file \"" + name +
-                            "\" is too long\n"
-                            "A keyword line may hold at most 63 bytes, its line "
-                            "feed included\n");
+  EXPECT_EQ(result.out,
+            "Error: keyword on line 4 of file \"" + name +
+                "\" is too long\n"
+                "A keyword line may hold at most 63 bytes, its line "
+                "feed included\n");
   EXPECT_EQ(result.err, "");
 }
 
@@ -218,7 +226,8 @@ TEST_F(Keysort, ReadErrorIsNotPassedOffAsSuccess) {
 
 TEST_F(Keysort, FailedWriteOfTheSortedListIsReported) {
   const std::string name = write_file("keywords", "b\na\n");
-  for (output_target target : {output_target::dev_full, output_target::closed}) {
+  for (output_target target :
+       {output_target::dev_full, output_target::closed}) {
     const run_result result = run({.args = {name}, .output = target});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: unable to write the sorted keywords\n");
@@ -227,8 +236,10 @@ TEST_F(Keysort, FailedWriteOfTheSortedListIsReported) {
 
 TEST_F(Keysort, FailedWriteOfAMessageStillFails) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, std::vector<std::string>{(dir_ / "missing").string()}}) {
-    const run_result result = run({.args = args, .output = output_target::dev_full});
+       {std::vector<std::string>{},
+        std::vector<std::string>{(dir_ / "missing").string()}}) {
+    const run_result result =
+        run({.args = args, .output = output_target::dev_full});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
   }
@@ -249,7 +260,8 @@ TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {
   std::string keywords;
   for (int i = 0; i < 2'000'000; ++i) keywords += "k\n";
   const std::string name = write_file("keywords", keywords);
-  const run_result result = run({.args = {name}, .address_space_limit = 64u << 20});
+  const run_result result =
+      run({.args = {name}, .address_space_limit = 64u << 20});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "Error: not enough memory to sort file \"" + name +
                             "\"\n"

@@ -62,19 +62,25 @@ INSTANTIATE_TEST_SUITE_P(
         kept_case{"EmptyFile", "", {}},
         kept_case{"OnlyCommentsAndEmptyLines", "# one\n\n#two\n\n\n", {}},
         kept_case{"FileOrderKept", "b\n# c\n\na\n", {"b\n", "a\n"}},
-        kept_case{"BlanksAndTabsKept", "  x \n\t\n   \n", {"  x \n", "\t\n", "   \n"}},
+        kept_case{"BlanksAndTabsKept",
+                  "  x \n\t\n   \n",
+                  {"  x \n", "\t\n", "   \n"}},
         kept_case{"HashCountsOnlyFirst", " #x\nx#\n", {" #x\n", "x#\n"}},
         kept_case{"NulCutsRecord", "ab\0cd\n"s, {"ab"}},
         kept_case{"LeadingNulIsEmptyRecord", "\0zz\nk\n"s, {"", "k\n"}},
         kept_case{"MissingFinalLineFeed", "a\nb", {"a\n", "b"}},
-        kept_case{"CarriageReturnPassesUnchanged", "a\r\n\r\n", {"a\r\n", "\r\n"}},
-        kept_case{"SixtyTwoBytesAndLineFeedFit", std::string(62, 'k') + "\n",
+        kept_case{
+            "CarriageReturnPassesUnchanged", "a\r\n\r\n", {"a\r\n", "\r\n"}},
+        kept_case{"SixtyTwoBytesAndLineFeedFit",
+                  std::string(62, 'k') + "\n",
                   {std::string(62, 'k') + "\n"}},
-        kept_case{"SixtyThreeBytesWithoutLineFeedFit", std::string(63, 'k'),
+        kept_case{"SixtyThreeBytesWithoutLineFeedFit",
+                  std::string(63, 'k'),
                   {std::string(63, 'k')}},
         kept_case{"LongCommentSkippedWhole", long_comment + "k\n", {"k\n"}},
         kept_case{"LongCommentAtEndWithoutLineFeed",
-                  "k\n" + long_comment.substr(0, 299), {"k\n"}},
+                  "k\n" + long_comment.substr(0, 299),
+                  {"k\n"}},
         kept_case{"KeywordAcrossReads", across_reads, {"straddles\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -112,13 +118,15 @@ TEST_P(TooLong, NamesTheLineAndKeepsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, TooLong,
     testing::Values(
-        too_long_case{"SixtyThreeBytesAndLineFeed", std::string(63, 'k') + "\n", 1},
+        too_long_case{"SixtyThreeBytesAndLineFeed", std::string(63, 'k') + "\n",
+                      1},
         too_long_case{"SixtyFourBytesWithoutLineFeed", std::string(64, 'k'), 1},
         too_long_case{"CountsCommentAndEmptyLines",
                       "a\n# c\n\n" + std::string(64, 'k') + "\n", 4},
         too_long_case{"CountsBytesAfterNul",
                       "ab\0"s + std::string(61, 'k') + "\n", 1},
-        too_long_case{"FarBeyondTheLineBuffer", "k\n" + std::string(10000, 'k'), 2}),
+        too_long_case{"FarBeyondTheLineBuffer", "k\n" + std::string(10000, 'k'),
+                      2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A stream that hands out `bytes` a few at a time, then fails with EIO on
@@ -136,7 +144,8 @@ ssize_t read_failing(void* cookie, char* buffer, std::size_t size) {
     errno = EIO;
     return -1;
   }
-  const std::size_t n = std::min<std::size_t>({size, 5, source->bytes.size() - source->offset});
+  const std::size_t n =
+      std::min<std::size_t>({size, 5, source->bytes.size() - source->offset});
   std::memcpy(buffer, source->bytes.data() + source->offset, n);
   source->offset += n;
   return static_cast<ssize_t>(n);
@@ -150,7 +159,8 @@ TEST(Reader, ReadErrorIsReportedWhereverItStrikes) {
     ASSERT_NE(stream, nullptr);
     const keyword_records records = read_keywords(stream);
     std::fclose(stream);
-    EXPECT_EQ(records.status, read_status::read_error) << "call " << failing_call;
+    EXPECT_EQ(records.status, read_status::read_error)
+        << "call " << failing_call;
     EXPECT_EQ(records.record_block, nullptr);
   }
 }

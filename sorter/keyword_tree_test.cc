@@ -69,7 +69,8 @@ TEST(Tree, AscendingInputChainsRightAndDescendingChainsLeft) {
   EXPECT_EQ(depth, ascending.size());
   free_tree(root);
 
-  const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+  const std::vector<std::string> descending(ascending.rbegin(),
+                                            ascending.rend());
   root = build(descending);
   depth = 0;
   for (keyword_node* node = root; node; node = node->left, ++depth) {
@@ -136,9 +137,10 @@ TEST(Tree, RandomInputListsInOrderWithLaterTiesFirst) {
 
   std::vector<std::size_t> expected(texts.size());
   std::iota(expected.begin(), expected.end(), 0);
-  std::sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
-    return texts[a] != texts[b] ? texts[a] < texts[b] : a > b;
-  });
+  std::sort(expected.begin(), expected.end(),
+            [&](std::size_t a, std::size_t b) {
+              return texts[a] != texts[b] ? texts[a] < texts[b] : a > b;
+            });
   const std::vector<const char*> list = flatten(root, texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     ASSERT_EQ(list[i], texts[expected[i]].c_str()) << "entry " << i;
