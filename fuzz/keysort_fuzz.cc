@@ -1,0 +1,21 @@
+// The libFuzzer target: every input runs through the whole pipeline, and its
+// output through it once more, and the oracle judges both. A failed check
+// aborts, so that libFuzzer keeps the input that caused it.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "oracle.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string failure =
+      check_pipeline({reinterpret_cast<const char*>(data), size});
+  if (!failure.empty()) {
+    std::fprintf(stderr, "oracle: %s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}
