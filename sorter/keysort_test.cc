@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +31,8 @@ std::string open_error(const std::string& name) {
          "correct\n";
 }
 
-enum class output_target { captured, dev_full, closed };
+// pipe_closed_early: a pipe whose reader takes a few bytes and then closes it.
+enum class output_target { captured, dev_full, closed, pipe_closed_early };
 
 struct run_options {
   std::vector<std::string> args{};
@@ -37,6 +40,8 @@ struct run_options {
   output_target output = output_target::captured;
   std::string piped_input{};  // standard input; /dev/null when empty
   rlim_t address_space_limit = RLIM_INFINITY;
+  rlim_t open_files_limit = RLIM_INFINITY;
+  bool ignore_sigpipe = false;
 };
 
 struct run_result {
@@ -85,6 +90,10 @@ class Keysort : public testing::Test {
       argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
+    int output_pipe[2] = {-1, -1};
+    if (options.output == output_target::pipe_closed_early) {
+      EXPECT_EQ(pipe(output_pipe), 0);
+    }
 
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -106,16 +115,33 @@ class Keysort : public testing::Test {
         case output_target::closed:
           close(STDOUT_FILENO);
           break;
+        case output_target::pipe_closed_early:
+          dup2(output_pipe[1], STDOUT_FILENO);
+          close(output_pipe[0]);
+          close(output_pipe[1]);
+          break;
       }
+      signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
       if (options.address_space_limit != RLIM_INFINITY) {
         const rlimit limit{options.address_space_limit,
                            options.address_space_limit};
         setrlimit(RLIMIT_AS, &limit);
       }
+      if (options.open_files_limit != RLIM_INFINITY) {
+        close_range(3, ~0U, 0);  // the descriptors opened above included
+        const rlimit limit{options.open_files_limit, options.open_files_limit};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
       execv(KEYSORT_BINARY, argv.data());
       _exit(127);
     }
     if (input_pipe[0] >= 0) close(input_pipe[0]);
+    if (output_pipe[0] >= 0) {
+      close(output_pipe[1]);
+      char first_bytes[16];
+      EXPECT_GT(read(output_pipe[0], first_bytes, sizeof first_bytes), 0);
+      close(output_pipe[0]);
+    }
     int wait_status = 0;
     EXPECT_EQ(waitpid(pid, &wait_status, 0), pid);
     run_result result;
@@ -268,6 +294,55 @@ TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {
                             "Free some memory or split the keywords file, then "
                             "try again\n");
   EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Keysort, UnreadableFilePrintsOpenError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  const std::string name = write_file("keywords", "b\na\n");
+  ASSERT_EQ(chmod(name.c_str(), 0), 0);
+  const run_result result = run({.args = {name}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, open_error(name));
+  EXPECT_EQ(result.err, "");
+}
+
+// The dynamic loader needs a descriptor of its own before main runs, so no
+// limit lets the program start and then leaves its fopen none: with three
+// descriptors it cannot start at all, with four it must need no more.
+TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
+#ifdef KEYSORT_SANITIZED
+  GTEST_SKIP() << "the sanitizers need descriptors of their own to start";
+#endif
+  const std::string name = write_file("keywords", "b\na\n");
+  const run_result starved = run({.args = {name}, .open_files_limit = 3});
+  EXPECT_NE(starved.status, 0);
+  EXPECT_EQ(starved.out, "");
+
+  const run_result enough = run({.args = {name}, .open_files_limit = 4});
+  EXPECT_EQ(enough.status, 0);
+  EXPECT_EQ(enough.out, "a\nb\n");
+  EXPECT_EQ(enough.err, "");
+}
+
+// The output is far more than a pipe holds, so the run is still writing when
+// its reader goes away.
+TEST_F(Keysort, ReaderClosingThePipeEarlyEndsTheRun) {
+  std::string keywords;
+  for (int i = 0; i < 20'000; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % 20'000) + "\n";
+  }
+  const std::string name = write_file("keywords", keywords);
+
+  const run_result killed =
+      run({.args = {name}, .output = output_target::pipe_closed_early});
+  EXPECT_EQ(killed.status, 128 + SIGPIPE);
+  EXPECT_EQ(killed.err, "");
+
+  const run_result ignoring = run({.args = {name},
+                                   .output = output_target::pipe_closed_early,
+                                   .ignore_sigpipe = true});
+  EXPECT_EQ(ignoring.status, 1);
+  EXPECT_EQ(ignoring.err, "Error: unable to write the sorted keywords\n");
 }
 
 }  // namespace
