@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string read_error_message =
     "Error: unable to read file \"keywords\"\n"
     "The file could not be read to its end, so nothing was sorted\n";
@@ -32,7 +34,7 @@ std::string keywords(int count) {
             " of a file long enough to span several buffers\n";
     if (i % 17 == 0) text += "# comment " + std::to_string(i) + "\n\n";
   }
-  return text + "nul\0cut\nlast";
+  return text + "nul\0cut\nlast"s;
 }
 
 pipeline_run run_from(byte_source& source) {
@@ -91,19 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
 class captured_stderr {
  public:
   captured_stderr() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
-    std::fflush(stderr);
+    if (!file_ || std::fflush(stderr) != 0) std::abort();
     dup2(fileno(file_), STDERR_FILENO);
   }
   ~captured_stderr() {
     dup2(saved_, STDERR_FILENO);
     close(saved_);
-    std::fclose(file_);
+    EXPECT_EQ(std::fclose(file_), 0);
   }
   captured_stderr(const captured_stderr&) = delete;
   captured_stderr& operator=(const captured_stderr&) = delete;
 
   std::string text() {
-    std::fflush(stderr);
+    EXPECT_EQ(std::fflush(stderr), 0);
     std::string text;
     std::rewind(file_);
     for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
@@ -126,11 +128,14 @@ struct write_run {
 write_run run_into(byte_sink& sink, bool buffered, const output_steps& steps) {
   std::FILE* output = open_sink(sink);
   if (!output) std::abort();
-  if (!buffered) std::setvbuf(output, nullptr, _IONBF, 0);
+  if (!buffered && std::setvbuf(output, nullptr, _IONBF, 0) != 0) {
+    std::abort();
+  }
   captured_stderr captured;
   write_run run;
   run.status = finish_output(output, steps(output));
-  std::fclose(output);
+  // After a failed write, closing fails too; finish_output has said so.
+  static_cast<void>(std::fclose(output));
   run.err = captured.text();
   return run;
 }
@@ -196,7 +201,7 @@ TEST_P(WriteFaults, FailingAtEveryCallGivesStatusOne) {
 
 // Sorts `input` as a file named "keywords".
 output_steps sorting(std::string input) {
-  return [input](std::FILE* output) {
+  return [input = std::move(input)](std::FILE* output) {
     return sort_keywords_file(
         fmemopen(const_cast<char*>(input.data()), input.size(), "r"),
         pipeline_file_name, output);
@@ -208,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // More than one buffer of output, so that writes fail during the
         // sort as well as in the final flush.
-        write_case{"SortedList", sorting(keywords(200)), 0, true},
+        write_case{"SortedList", sorting(keywords(150)), 0, true},
         write_case{"TooLongMessage", sorting(std::string(64, 'k')), 1, false},
         write_case{
             "UsageMessage",

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string failure =
       check_pipeline({reinterpret_cast<const char*>(data), size});
   if (!failure.empty()) {
-    std::fprintf(stderr, "oracle: %s\n", failure.c_str());
+    static_cast<void>(std::fprintf(stderr, "oracle: %s\n", failure.c_str()));
     std::abort();
   }
   return 0;

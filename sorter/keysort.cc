@@ -11,21 +11,23 @@
 
 namespace {
 
+// Writes to `output` go unchecked one by one: a failed write leaves the
+// stream's error indicator set, and finish_output reports it once.
 int report(std::FILE* output, const char* first_line, const char* second_line,
            const char* file_name) {
-  std::fprintf(output, first_line, file_name);
-  std::fputs(second_line, output);
+  static_cast<void>(std::fprintf(output, first_line, file_name));
+  static_cast<void>(std::fputs(second_line, output));
   return EXIT_FAILURE;
 }
 
 int report_too_long(std::FILE* output, unsigned long line_number,
                     const char* file_name) {
-  std::fprintf(output,
-               "Error: keyword on line %lu of file \"%s\" is too long\n",
-               line_number, file_name);
-  std::fputs(
+  static_cast<void>(std::fprintf(
+      output, "Error: keyword on line %lu of file \"%s\" is too long\n",
+      line_number, file_name));
+  static_cast<void>(std::fputs(
       "A keyword line may hold at most 63 bytes, its line feed included\n",
-      output);
+      output));
   return EXIT_FAILURE;
 }
 
@@ -50,9 +52,11 @@ void write_keywords(const char* const* sorted_list, std::size_t count,
   for (std::size_t i = 0; i < count; ++i) {
     const char* text = sorted_list[i];
     const std::size_t length = std::strlen(text);
-    std::fwrite(text, 1, length, output);
+    static_cast<void>(std::fwrite(text, 1, length, output));
     const bool has_line_feed = length > 0 && text[length - 1] == '\n';
-    if (!has_line_feed && i + 1 < count) std::fputc('\n', output);
+    if (!has_line_feed && i + 1 < count) {
+      static_cast<void>(std::fputc('\n', output));
+    }
   }
 }
 
@@ -78,7 +82,7 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
   // reported as the file that cannot be opened that it is.
   const bool is_directory =
       records.status == read_status::read_error && errno == EISDIR;
-  std::fclose(input);
+  static_cast<void>(std::fclose(input));  // only read from: nothing to lose
 
   switch (records.status) {
     case read_status::ok:
@@ -121,7 +125,8 @@ int finish_output(std::FILE* output, int status) {
   const bool failed = std::fflush(output) != 0 || std::ferror(output);
   if (!failed) return status;
   if (status == EXIT_SUCCESS) {
-    std::fputs("Error: unable to write the sorted keywords\n", stderr);
+    static_cast<void>(
+        std::fputs("Error: unable to write the sorted keywords\n", stderr));
   }
   return EXIT_FAILURE;
 }

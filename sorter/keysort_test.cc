@@ -95,7 +95,7 @@ class Keysort : public testing::Test {
       EXPECT_EQ(pipe(output_pipe), 0);
     }
 
-    std::fflush(nullptr);
+    EXPECT_EQ(std::fflush(nullptr), 0);
     const pid_t pid = fork();
     if (pid == 0) {
       const int in =
@@ -121,7 +121,10 @@ class Keysort : public testing::Test {
           close(output_pipe[1]);
           break;
       }
-      signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+      if (signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL) ==
+          SIG_ERR) {
+        _exit(127);
+      }
       if (options.address_space_limit != RLIM_INFINITY) {
         const rlimit limit{options.address_space_limit,
                            options.address_space_limit};

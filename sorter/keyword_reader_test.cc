@@ -15,10 +15,10 @@ using namespace std::string_literals;
 // The bytes as a file on disk, read back from its start.
 struct file_stream {
   explicit file_stream(const std::string& bytes) : file(std::tmpfile()) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
     std::rewind(file);
   }
-  ~file_stream() { std::fclose(file); }
+  ~file_stream() { EXPECT_EQ(std::fclose(file), 0); }
   std::FILE* file;
 };
 
@@ -158,7 +158,7 @@ TEST(Reader, ReadErrorIsReportedWhereverItStrikes) {
     std::FILE* stream = fopencookie(&source, "r", functions);
     ASSERT_NE(stream, nullptr);
     const keyword_records records = read_keywords(stream);
-    std::fclose(stream);
+    EXPECT_EQ(std::fclose(stream), 0);
     EXPECT_EQ(records.status, read_status::read_error)
         << "call " << failing_call;
     EXPECT_EQ(records.record_block, nullptr);
