@@ -313,9 +313,6 @@ TEST_F(Keysort, UnreadableFilePrintsOpenError) {
 // limit lets the program start and then leaves its fopen none: with three
 // descriptors it cannot start at all, with four it must need no more.
 TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
-#ifdef KEYSORT_SANITIZED
-  GTEST_SKIP() << "the sanitizers need descriptors of their own to start";
-#endif
   const std::string name = write_file("keywords", "b\na\n");
   const run_result starved = run({.args = {name}, .open_files_limit = 3});
   EXPECT_NE(starved.status, 0);
@@ -331,8 +328,9 @@ TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
 // its reader goes away.
 TEST_F(Keysort, ReaderClosingThePipeEarlyEndsTheRun) {
   std::string keywords;
-  for (int i = 0; i < 20'000; ++i) {
-    keywords += "keyword " + std::to_string(i * 7919 % 20'000) + "\n";
+  for (int i = 0; i < 2'000; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % 2'000) +
+                " of a file that sorts to twice what a pipe holds\n";
   }
   const std::string name = write_file("keywords", keywords);
 
