@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t max_line_bytes = 63;
 
+// Each line with its line feed; the last one may lack it.
 std::vector<std::string_view> lines_of(std::string_view bytes) {
   std::vector<std::string_view> lines;
   while (!bytes.empty()) {
@@ -67,6 +68,8 @@ std::string check_lines(const std::vector<std::string>& records,
   return "";
 }
 
+// std::string compares its bytes as unsigned char, as strcmp does, and a
+// record holds no NUL, so this sort is the keyword order.
 std::string check_records(std::vector<std::string> records,
                           std::string_view output) {
   std::sort(records.begin(), records.end());
