@@ -1,0 +1,198 @@
+#include "tree_builder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "keyword_reader.h"
+
+namespace {
+
+// Enough for input that alternates between a few sorted sequences; each one
+// more costs a keyword that falls elsewhere up to two comparisons.
+constexpr std::size_t RECENT_PLACES = 4;
+
+// A node as it was placed, with its in-order neighbours at that moment (null
+// where it had none). While the node's child on one side is still empty,
+// nothing has been placed between it and the neighbour on that side, so a
+// text that falls in between goes exactly there.
+struct placed_node {
+  keyword_node* node;
+  const char* lower;
+  const char* upper;
+};
+
+// A text and the empty link where it goes, with what become its in-order
+// neighbours there.
+struct descent {
+  const char* text;
+  keyword_node** link;
+  const char* lower;
+  const char* upper;
+};
+
+struct recent_places {
+  placed_node last[RECENT_PLACES] = {};
+  std::size_t next = 0;
+  keyword_node* smallest = nullptr;
+  keyword_node* greatest = nullptr;
+};
+
+bool goes_right(const char* text, const char* than) {
+  return std::strcmp(text, than) > 0;
+}
+
+void set_place(descent& d, keyword_node** link, const char* lower,
+               const char* upper) {
+  d.link = link;
+  d.lower = lower;
+  d.upper = upper;
+}
+
+bool find_adjacent_place(const recent_places& places, descent& d) {
+  for (const placed_node& placed : places.last) {
+    keyword_node* node = placed.node;
+    if (!node || (node->left && node->right)) continue;
+    if (goes_right(d.text, node->text)) {
+      if (!node->right &&
+          (!placed.upper || !goes_right(d.text, placed.upper))) {
+        set_place(d, &node->right, node->text, placed.upper);
+        return true;
+      }
+    } else if (!node->left &&
+               (!placed.lower || goes_right(d.text, placed.lower))) {
+      set_place(d, &node->left, placed.lower, node->text);
+      return true;
+    }
+  }
+  if (!places.smallest) return false;
+  if (!goes_right(d.text, places.smallest->text)) {
+    set_place(d, &places.smallest->left, nullptr, places.smallest->text);
+    return true;
+  }
+  if (goes_right(d.text, places.greatest->text)) {
+    set_place(d, &places.greatest->right, places.greatest->text, nullptr);
+    return true;
+  }
+  return false;
+}
+
+void remember(recent_places& places, keyword_node* node, const descent& d) {
+  places.last[places.next] = placed_node{node, d.lower, d.upper};
+  places.next = (places.next + 1) % RECENT_PLACES;
+  if (!d.lower) places.smallest = node;
+  if (!d.upper) places.greatest = node;
+}
+
+enum class placement { complete, needs_sort, out_of_memory };
+
+// Places the records in file order as long as each falls next to a node
+// placed recently or past either end, which takes a few comparisons each.
+// Stops, leaving the tree incomplete, at the first record that does not.
+placement place_in_file_order(const char* record_block, std::size_t count,
+                              keyword_node** root) {
+  recent_places places;
+  for (std::size_t i = 0; i < count; ++i) {
+    descent d{record_block + SLOT_SIZE * i, root, nullptr, nullptr};
+    if (i > 0 && !find_adjacent_place(places, d)) return placement::needs_sort;
+    keyword_node* node = new_node(d.text);
+    if (!node) return placement::out_of_memory;
+    *d.link = node;
+    remember(places, node, d);
+  }
+  return placement::complete;
+}
+
+// The first eight bytes of a text, those after its end taken as zero, read
+// as a big-endian number: comparing two prefixes orders the texts as strcmp
+// does, as far as the prefixes go.
+std::uint64_t prefix_of(const char* text) {
+  std::uint64_t prefix = 0;
+  bool ended = false;
+  for (std::size_t i = 0; i < sizeof prefix; ++i) {
+    ended = ended || text[i] == '\0';
+    prefix = prefix << 8 | (ended ? 0 : static_cast<unsigned char>(text[i]));
+  }
+  return prefix;
+}
+
+struct sort_entry {
+  std::uint64_t prefix;
+  std::size_t index;
+};
+
+std::size_t index_of(const char* record_block, const keyword_node* node) {
+  return static_cast<std::size_t>(node->text - record_block) / SLOT_SIZE;
+}
+
+// A node's in-order neighbours among the nodes placed before it decide its
+// place: it hangs below whichever of the two was placed later. The tree is
+// thus the one whose in-order is the records sorted (later ties first) and in
+// which every parent was placed before its children, and one pass over the
+// sorted records links it, keeping the path from the root down the right
+// links to the last node linked: the nodes of that path placed after the
+// current one leave it and become the current one's left subtree, and the
+// current one becomes the right child of what remains. The nodes are made in
+// sorted order, so that the walks over the finished tree find them in order in
+// memory. On out of memory *root still holds every node made.
+bool link_in_sorted_order(const char* record_block, std::size_t count,
+                          keyword_node** root) {
+  std::unique_ptr<sort_entry[], free_deleter> sorted(
+      static_cast<sort_entry*>(std::malloc(count * sizeof(sort_entry))));
+  std::unique_ptr<keyword_node*[], free_deleter> path(
+      static_cast<keyword_node**>(std::malloc(count * sizeof(keyword_node*))));
+  if (!sorted || !path) return false;
+
+  for (std::size_t i = 0; i < count; ++i) {
+    sorted[i] = sort_entry{prefix_of(record_block + SLOT_SIZE * i), i};
+  }
+  std::sort(sorted.get(), sorted.get() + count,
+            [record_block](const sort_entry& a, const sort_entry& b) {
+              if (a.prefix != b.prefix) return a.prefix < b.prefix;
+              // Equal prefixes without a zero byte leave the rest to decide.
+              if ((a.prefix & 0xff) != 0) {
+                const int order =
+                    std::strcmp(record_block + SLOT_SIZE * a.index + 8,
+                                record_block + SLOT_SIZE * b.index + 8);
+                if (order != 0) return order < 0;
+              }
+              return a.index > b.index;
+            });
+
+  std::size_t depth = 0;
+  for (std::size_t rank = 0; rank < count; ++rank) {
+    const std::size_t index = sorted[rank].index;
+    keyword_node* node = new_node(record_block + SLOT_SIZE * index);
+    if (!node) return false;
+    while (depth > 0 && index_of(record_block, path[depth - 1]) > index) {
+      node->left = path[--depth];
+    }
+    if (depth > 0) path[depth - 1]->right = node;
+    path[depth++] = node;
+    *root = path[0];
+  }
+  return true;
+}
+
+}  // namespace
+
+bool build_tree(const char* record_block, std::size_t count,
+                keyword_node** root) {
+  *root = nullptr;
+  switch (place_in_file_order(record_block, count, root)) {
+    case placement::complete:
+      return true;
+    case placement::needs_sort:
+      free_tree(*root);
+      *root = nullptr;
+      if (link_in_sorted_order(record_block, count, root)) return true;
+      break;
+    case placement::out_of_memory:
+      break;
+  }
+  free_tree(*root);
+  *root = nullptr;
+  return false;
+}

@@ -1,0 +1,34 @@
+// Builds the keyword tree of a whole record block at once.
+//
+// In:    the record block and its count, as read_keywords returns them: record
+//        i is the text at record_block + SLOT_SIZE * i.
+// Out:   on true, *root is the tree that inserting the records one by one in
+//        file order with insert_node builds: node for node the same shape,
+//        every node with the same parent on the same side. Only the way the
+//        place of each node is found differs, so that no order of input makes
+//        the build quadratic: a node that falls next to one of the last few
+//        placed, or past either end, is attached there directly; the others
+//        descend from the root in small batches whose memory accesses
+//        overlap; and once a descent grows deeper than DEEP_DESCENT_LIMIT the
+//        whole tree is linked from one sort of the records instead.
+// Owns:  on true the caller owns the tree (free_tree releases it); the texts
+//        stay in the record block, which must outlive the tree.
+// Fails: false when memory for the nodes or the scratch space runs out; every
+//        node and all scratch space is then already released and *root is
+//        null.
+
+#ifndef KEYSORT_TREE_BUILDER_H_
+#define KEYSORT_TREE_BUILDER_H_
+
+#include <cstddef>
+
+#include "keyword_tree.h"
+
+// A descent from the root deeper than this means the tree is far from
+// balanced where the input is going, so sorting beats descending.
+inline constexpr std::size_t DEEP_DESCENT_LIMIT = 128;
+
+bool build_tree(const char* record_block, std::size_t count,
+                keyword_node** root);
+
+#endif  // KEYSORT_TREE_BUILDER_H_
