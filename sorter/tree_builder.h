@@ -6,11 +6,12 @@
 //        file order with insert_node builds: node for node the same shape,
 //        every node with the same parent on the same side. Only the way the
 //        place of each node is found differs, so that no order of input makes
-//        the build quadratic: a node that falls next to one of the last few
-//        placed, or past either end, is attached there directly; the others
-//        descend from the root in small batches whose memory accesses
-//        overlap; and once a descent grows deeper than DEEP_DESCENT_LIMIT the
-//        whole tree is linked from one sort of the records instead.
+//        the build quadratic. While each record falls next to one of the last
+//        few nodes placed, or past either end, it is attached there directly,
+//        in linear time for sorted input, descending, with duplicates, or
+//        alternating between a few sorted sequences. At the first record that
+//        does not, the whole tree is linked afresh from one sort of the
+//        records instead, in O(n log n), its nodes made in sorted order.
 // Owns:  on true the caller owns the tree (free_tree releases it); the texts
 //        stay in the record block, which must outlive the tree.
 // Fails: false when memory for the nodes or the scratch space runs out; every
@@ -23,10 +24,6 @@
 #include <cstddef>
 
 #include "keyword_tree.h"
-
-// A descent from the root deeper than this means the tree is far from
-// balanced where the input is going, so sorting beats descending.
-inline constexpr std::size_t DEEP_DESCENT_LIMIT = 128;
 
 bool build_tree(const char* record_block, std::size_t count,
                 keyword_node** root);
