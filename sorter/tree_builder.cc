@@ -13,6 +13,9 @@ namespace {
 // Enough for input that alternates between a few sorted sequences; each one
 // more costs a keyword that falls elsewhere up to two comparisons.
 constexpr std::size_t RECENT_PLACES = 4;
+// How far ahead of the record being read the next ones are fetched when they
+// are visited in sorted order, that is anywhere in the record block.
+constexpr std::ptrdiff_t FETCH_AHEAD = 16;
 
 // A node as it was placed, with its in-order neighbours at that moment (null
 // where it had none). While the node's child on one side is still empty,
@@ -52,7 +55,10 @@ void set_place(descent& d, keyword_node** link, const char* lower,
 }
 
 bool find_adjacent_place(const recent_places& places, descent& d) {
-  for (const placed_node& placed : places.last) {
+  // Newest first: in sorted input the last node placed is the one to find.
+  for (std::size_t age = 1; age <= RECENT_PLACES; ++age) {
+    const placed_node& placed =
+        places.last[(places.next + RECENT_PLACES - age) % RECENT_PLACES];
     keyword_node* node = placed.node;
     if (!node || (node->left && node->right)) continue;
     if (goes_right(d.text, node->text)) {
@@ -127,6 +133,40 @@ std::size_t index_of(const char* record_block, const keyword_node* node) {
   return static_cast<std::size_t>(node->text - record_block) / SLOT_SIZE;
 }
 
+bool before(const sort_entry& a, const sort_entry& b) {
+  return a.prefix != b.prefix ? a.prefix < b.prefix : a.index > b.index;
+}
+
+// Sorts entries whose texts agree up to `offset` and whose prefix holds the
+// eight bytes from there, later ties first. Only the prefixes are compared;
+// the entries that still agree then take their next eight bytes, once each,
+// instead of every comparison reading two texts anywhere in the block. A text
+// ends before byte SLOT_SIZE - 1, so this goes at most SLOT_SIZE / 8 deep.
+void sort_by_text(const char* record_block, sort_entry* first, sort_entry* last,
+                  std::size_t offset) {
+  // Runs of equal texts arrive already in order, and checking costs less
+  // than sorting them again.
+  if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+  while (first != last) {
+    sort_entry* same_end = first + 1;
+    while (same_end != last && same_end->prefix == first->prefix) ++same_end;
+    // A zero last byte means both texts ended within the prefix, so are equal.
+    if (same_end - first > 1 && (first->prefix & 0xff) != 0) {
+      for (sort_entry* entry = first; entry != same_end; ++entry) {
+        if (same_end - entry > FETCH_AHEAD) {
+          __builtin_prefetch(record_block +
+                             SLOT_SIZE * entry[FETCH_AHEAD].index);
+        }
+        entry->prefix = prefix_of(record_block + SLOT_SIZE * entry->index +
+                                  offset + sizeof entry->prefix);
+      }
+      sort_by_text(record_block, first, same_end,
+                   offset + sizeof first->prefix);
+    }
+    first = same_end;
+  }
+}
+
 // A node's in-order neighbours among the nodes placed before it decide its
 // place: it hangs below whichever of the two was placed later. The tree is
 // thus the one whose in-order is the records sorted (later ties first) and in
@@ -148,18 +188,7 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
   for (std::size_t i = 0; i < count; ++i) {
     sorted[i] = sort_entry{prefix_of(record_block + SLOT_SIZE * i), i};
   }
-  std::sort(sorted.get(), sorted.get() + count,
-            [record_block](const sort_entry& a, const sort_entry& b) {
-              if (a.prefix != b.prefix) return a.prefix < b.prefix;
-              // Equal prefixes without a zero byte leave the rest to decide.
-              if ((a.prefix & 0xff) != 0) {
-                const int order =
-                    std::strcmp(record_block + SLOT_SIZE * a.index + 8,
-                                record_block + SLOT_SIZE * b.index + 8);
-                if (order != 0) return order < 0;
-              }
-              return a.index > b.index;
-            });
+  sort_by_text(record_block, sorted.get(), sorted.get() + count, 0);
 
   std::size_t depth = 0;
   for (std::size_t rank = 0; rank < count; ++rank) {
