@@ -8,14 +8,21 @@ of each, their ratio (keysort / sort) and the peak resident memory of each.
 Before timing a file, both outputs are compared byte for byte. Finally a file
 of 10,000,000 ascending keywords is sorted once by each and compared.
 
+A child's peak memory as Linux reports it includes the memory of this script
+at the moment the child was started, so the inputs are generated in a
+separate process and this one stays small; still, no peak reads lower than
+this script's own size, which the first line of the table gives.
+
     bench/bench.py [--keysort PATH] [--runs N]
 
 The default keysort is build/release/keysort of this repository.
 """
 
 import argparse
+import multiprocessing
 import os
 import random
+import resource
 import shutil
 import statistics
 import string
@@ -85,6 +92,23 @@ def ascending_huge(path, count):
         out.writelines(lines)
 
 
+def write_shape(path, shape, size):
+    rng = random.Random(f"{shape} {size}")
+    with open(path, "w") as out:
+        out.writelines(w + "\n" for w in SHAPES[shape](rng, size))
+
+
+def in_child(function, *args):
+    """Runs function(*args) in a child process, which takes its memory with
+    it when it ends."""
+    child = multiprocessing.get_context("fork").Process(target=function,
+                                                        args=args)
+    child.start()
+    child.join()
+    if child.exitcode != 0:
+        sys.exit(f"generating {args} failed")
+
+
 def run(command, output=subprocess.DEVNULL):
     """Runs `command` and returns (seconds, peak resident memory in KiB)."""
     env = dict(os.environ, LC_ALL="C")
@@ -123,19 +147,18 @@ def main():
     args = parser.parse_args()
 
     cores = len(os.sched_getaffinity(0))
+    floor = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
     print(f"{cores} cores available; medians of {args.runs} alternating runs;"
-          " memory is peak RSS\n")
+          f" memory is peak RSS, read no lower than {floor:.1f} MiB\n")
     print("| shape | lines | keysort s | sort s | ratio "
           "| keysort MiB | sort MiB |")
     print("| --- | ---: | ---: | ---: | ---: | ---: | ---: |")
     directory = tempfile.mkdtemp(prefix="keysort-bench-")
     try:
         for size in SIZES:
-            for shape, generate in SHAPES.items():
+            for shape in SHAPES:
                 path = os.path.join(directory, "keywords")
-                rng = random.Random(f"{shape} {size}")
-                with open(path, "w") as out:
-                    out.writelines(w + "\n" for w in generate(rng, size))
+                in_child(write_shape, path, shape, size)
                 if not outputs_match(args.keysort, path, directory):
                     sys.exit(f"outputs differ: {shape}, {size} lines")
                 times = {"keysort": [], "sort": []}
@@ -153,7 +176,7 @@ def main():
                       f"| {memory['sort'] / 1024:.1f} |", flush=True)
 
         path = os.path.join(directory, "keywords")
-        ascending_huge(path, HUGE_ASCENDING)
+        in_child(ascending_huge, path, HUGE_ASCENDING)
         if not outputs_match(args.keysort, path, directory):
             sys.exit("outputs differ: 10,000,000 ascending lines")
         ours, ours_peak = run([args.keysort, path])

@@ -137,16 +137,16 @@ bool before(const sort_entry& a, const sort_entry& b) {
   return a.prefix != b.prefix ? a.prefix < b.prefix : a.index > b.index;
 }
 
-// Sorts entries whose texts agree up to `offset` and whose prefix holds the
-// eight bytes from there, later ties first. Only the prefixes are compared;
-// the entries that still agree then take their next eight bytes, once each,
-// instead of every comparison reading two texts anywhere in the block. A text
-// ends before byte SLOT_SIZE - 1, so this goes at most SLOT_SIZE / 8 deep.
 void sort_by_text(const char* record_block, sort_entry* first, sort_entry* last,
-                  std::size_t offset) {
-  // Runs of equal texts arrive already in order, and checking costs less
-  // than sorting them again.
-  if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+                  std::size_t offset);
+
+// Entries in order by the prefixes that hold their texts' eight bytes from
+// `offset` are put in order by their whole texts: the runs whose texts still
+// agree take their next eight bytes, once each, instead of every comparison
+// reading two texts anywhere in the block. A text ends before byte
+// SLOT_SIZE - 1, so this goes at most SLOT_SIZE / 8 deep.
+void order_equal_prefixes(const char* record_block, sort_entry* first,
+                          sort_entry* last, std::size_t offset) {
   while (first != last) {
     sort_entry* same_end = first + 1;
     while (same_end != last && same_end->prefix == first->prefix) ++same_end;
@@ -167,6 +167,52 @@ void sort_by_text(const char* record_block, sort_entry* first, sort_entry* last,
   }
 }
 
+// Sorts entries whose texts agree up to `offset` and whose prefix holds the
+// eight bytes from there, later ties first.
+void sort_by_text(const char* record_block, sort_entry* first, sort_entry* last,
+                  std::size_t offset) {
+  // Runs of equal texts arrive already in order, and checking costs less
+  // than sorting them again.
+  if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+  order_equal_prefixes(record_block, first, last, offset);
+}
+
+// Sorts the entries by prefix, in little more than linear time when they are
+// nearly in order already: one pass keeps, in place, a subsequence in order,
+// setting aside every entry that breaks it together with the one it breaks
+// against; only the entries set aside are sorted, then merged back. Where
+// more than one in sixteen would be set aside, all are sorted together.
+// `aside` must have room for count / 16 + 2 entries.
+void sort_mostly_in_order(sort_entry* entries, std::size_t count,
+                          sort_entry* aside) {
+  std::size_t kept = 0;
+  std::size_t set_aside = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const sort_entry entry = entries[i];
+    if (kept == 0 || !before(entry, entries[kept - 1])) {
+      entries[kept++] = entry;
+      continue;
+    }
+    aside[set_aside++] = entries[--kept];
+    aside[set_aside++] = entry;
+    if (set_aside > count / 16) {
+      // The first i + 1 places hold the kept entries; the rest are free.
+      std::copy(aside, aside + set_aside, entries + kept);
+      std::sort(entries, entries + count, before);
+      return;
+    }
+  }
+  std::sort(aside, aside + set_aside, before);
+  // From the back, so that no kept entry is overwritten before it moves.
+  for (std::size_t end = count; set_aside > 0; --end) {
+    if (kept > 0 && before(aside[set_aside - 1], entries[kept - 1])) {
+      entries[end - 1] = entries[--kept];
+    } else {
+      entries[end - 1] = aside[--set_aside];
+    }
+  }
+}
+
 // A node's in-order neighbours among the nodes placed before it decide its
 // place: it hangs below whichever of the two was placed later. The tree is
 // thus the one whose in-order is the records sorted (later ties first) and in
@@ -181,14 +227,20 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
                           keyword_node** root) {
   std::unique_ptr<sort_entry[], free_deleter> sorted(
       static_cast<sort_entry*>(std::malloc(count * sizeof(sort_entry))));
+  if (!sorted) return false;
+  {
+    std::unique_ptr<sort_entry[], free_deleter> aside(static_cast<sort_entry*>(
+        std::malloc((count / 16 + 2) * sizeof(sort_entry))));
+    if (!aside) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      sorted[i] = sort_entry{prefix_of(record_block + SLOT_SIZE * i), i};
+    }
+    sort_mostly_in_order(sorted.get(), count, aside.get());
+  }
+  order_equal_prefixes(record_block, sorted.get(), sorted.get() + count, 0);
   std::unique_ptr<keyword_node*[], free_deleter> path(
       static_cast<keyword_node**>(std::malloc(count * sizeof(keyword_node*))));
-  if (!sorted || !path) return false;
-
-  for (std::size_t i = 0; i < count; ++i) {
-    sorted[i] = sort_entry{prefix_of(record_block + SLOT_SIZE * i), i};
-  }
-  sort_by_text(record_block, sorted.get(), sorted.get() + count, 0);
+  if (!path) return false;
 
   std::size_t depth = 0;
   for (std::size_t rank = 0; rank < count; ++rank) {
