@@ -137,21 +137,32 @@ bool before(const sort_entry& a, const sort_entry& b) {
   return a.prefix != b.prefix ? a.prefix < b.prefix : a.index > b.index;
 }
 
+bool prefix_before(const sort_entry& a, const sort_entry& b) {
+  return a.prefix < b.prefix;
+}
+
+// Puts entries in order by `before` where they are in order by prefix only.
+void order_by_index(sort_entry* first, sort_entry* last) {
+  if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+}
+
 void sort_by_text(const char* record_block, sort_entry* first, sort_entry* last,
                   std::size_t offset);
 
 // Entries in order by the prefixes that hold their texts' eight bytes from
-// `offset` are put in order by their whole texts: the runs whose texts still
-// agree take their next eight bytes, once each, instead of every comparison
-// reading two texts anywhere in the block. A text ends before byte
-// SLOT_SIZE - 1, so this goes at most SLOT_SIZE / 8 deep.
+// `offset` are put in order by their whole texts, later ties first: the runs
+// whose texts still agree take their next eight bytes, once each, instead of
+// every comparison reading two texts anywhere in the block. A text ends
+// before byte SLOT_SIZE - 1, so this goes at most SLOT_SIZE / 8 deep.
 void order_equal_prefixes(const char* record_block, sort_entry* first,
                           sort_entry* last, std::size_t offset) {
   while (first != last) {
     sort_entry* same_end = first + 1;
     while (same_end != last && same_end->prefix == first->prefix) ++same_end;
-    // A zero last byte means both texts ended within the prefix, so are equal.
-    if (same_end - first > 1 && (first->prefix & 0xff) != 0) {
+    // A zero last byte means the texts ended within the prefix, so are equal.
+    if (same_end - first > 1 && (first->prefix & 0xff) == 0) {
+      order_by_index(first, same_end);
+    } else if (same_end - first > 1) {
       for (sort_entry* entry = first; entry != same_end; ++entry) {
         if (same_end - entry > FETCH_AHEAD) {
           __builtin_prefetch(record_block +
@@ -173,44 +184,73 @@ void sort_by_text(const char* record_block, sort_entry* first, sort_entry* last,
                   std::size_t offset) {
   // Runs of equal texts arrive already in order, and checking costs less
   // than sorting them again.
-  if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+  order_by_index(first, last);
   order_equal_prefixes(record_block, first, last, offset);
 }
 
-// Sorts the entries by prefix, in little more than linear time when they are
-// nearly in order already: one pass keeps, in place, a subsequence in order,
-// setting aside every entry that breaks it together with the one it breaks
-// against; only the entries set aside are sorted, then merged back. Where
-// more than one in sixteen would be set aside, all are sorted together.
-// `aside` must have room for count / 16 + 2 entries.
+// Merges three sorted runs into [entries, entries + the three counts): the
+// first is already at the front of that range, the other two lie elsewhere.
+// Working from the back never overwrites an entry of the first run before it
+// moves.
+void merge_runs(sort_entry* entries, std::size_t first_count,
+                const sort_entry* second, std::size_t second_count,
+                const sort_entry* third, std::size_t third_count) {
+  for (std::size_t end = first_count + second_count + third_count;
+       second_count + third_count > 0; --end) {
+    std::size_t* greatest = nullptr;
+    const sort_entry* greatest_entry = nullptr;
+    const auto consider = [&](const sort_entry* run, std::size_t& count) {
+      if (count > 0 &&
+          (!greatest || prefix_before(*greatest_entry, run[count - 1]))) {
+        greatest = &count;
+        greatest_entry = &run[count - 1];
+      }
+    };
+    consider(entries, first_count);
+    consider(second, second_count);
+    consider(third, third_count);
+    entries[end - 1] = *greatest_entry;
+    --*greatest;
+  }
+}
+
+// Sorts the entries by prefix alone, in little more than linear time when they
+// are nearly in order already or interleave two sequences in order: one pass
+// deals each entry onto the first of two piles whose last entry it does not
+// precede, the first pile in place and the second at the front of `aside`.
+// An entry that fits neither goes to the back of `aside` together with the
+// last entry of the first pile. Only those few are sorted; then everything
+// is merged back. Where more than one entry in sixteen would fit neither
+// pile, all are sorted together instead. `aside` must have room for `count`
+// entries.
 void sort_mostly_in_order(sort_entry* entries, std::size_t count,
                           sort_entry* aside) {
-  std::size_t kept = 0;
-  std::size_t set_aside = 0;
+  std::size_t first_pile = 0;
+  std::size_t second_pile = 0;
+  std::size_t left_over = 0;  // at the back of aside
   for (std::size_t i = 0; i < count; ++i) {
     const sort_entry entry = entries[i];
-    if (kept == 0 || !before(entry, entries[kept - 1])) {
-      entries[kept++] = entry;
-      continue;
-    }
-    aside[set_aside++] = entries[--kept];
-    aside[set_aside++] = entry;
-    if (set_aside > count / 16) {
-      // The first i + 1 places hold the kept entries; the rest are free.
-      std::copy(aside, aside + set_aside, entries + kept);
-      std::sort(entries, entries + count, before);
-      return;
-    }
-  }
-  std::sort(aside, aside + set_aside, before);
-  // From the back, so that no kept entry is overwritten before it moves.
-  for (std::size_t end = count; set_aside > 0; --end) {
-    if (kept > 0 && before(aside[set_aside - 1], entries[kept - 1])) {
-      entries[end - 1] = entries[--kept];
+    if (first_pile == 0 || !prefix_before(entry, entries[first_pile - 1])) {
+      entries[first_pile++] = entry;
+    } else if (second_pile == 0 ||
+               !prefix_before(entry, aside[second_pile - 1])) {
+      aside[second_pile++] = entry;
     } else {
-      entries[end - 1] = aside[--set_aside];
+      aside[count - ++left_over] = entries[--first_pile];
+      aside[count - ++left_over] = entry;
+      if (left_over > count / 16) {
+        // The places the piles have left free take back their entries.
+        std::copy(aside, aside + second_pile, entries + first_pile);
+        std::copy(aside + count - left_over, aside + count,
+                  entries + first_pile + second_pile);
+        std::sort(entries, entries + count, prefix_before);
+        return;
+      }
     }
   }
+  sort_entry* const left = aside + count - left_over;
+  std::sort(left, left + left_over, prefix_before);
+  merge_runs(entries, first_pile, aside, second_pile, left, left_over);
 }
 
 // A node's in-order neighbours among the nodes placed before it decide its
@@ -229,8 +269,8 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
       static_cast<sort_entry*>(std::malloc(count * sizeof(sort_entry))));
   if (!sorted) return false;
   {
-    std::unique_ptr<sort_entry[], free_deleter> aside(static_cast<sort_entry*>(
-        std::malloc((count / 16 + 2) * sizeof(sort_entry))));
+    std::unique_ptr<sort_entry[], free_deleter> aside(
+        static_cast<sort_entry*>(std::malloc(count * sizeof(sort_entry))));
     if (!aside) return false;
     for (std::size_t i = 0; i < count; ++i) {
       sorted[i] = sort_entry{prefix_of(record_block + SLOT_SIZE * i), i};
