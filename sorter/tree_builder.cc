@@ -10,8 +10,9 @@
 
 namespace {
 
-// Enough for input that alternates between a few sorted sequences; each one
-// more costs a keyword that falls elsewhere up to two comparisons.
+// Enough for ascending or descending input, repeats included, and for a few
+// sequences that alternate within a narrow range; each one more costs every
+// keyword that falls elsewhere up to two comparisons.
 constexpr std::size_t RECENT_PLACES = 4;
 // How far ahead of the record being read the next ones are fetched when they
 // are visited in sorted order, that is anywhere in the record block.
@@ -29,7 +30,7 @@ struct placed_node {
 
 // A text and the empty link where it goes, with what become its in-order
 // neighbours there.
-struct descent {
+struct new_place {
   const char* text;
   keyword_node** link;
   const char* lower;
@@ -47,49 +48,50 @@ bool goes_right(const char* text, const char* than) {
   return std::strcmp(text, than) > 0;
 }
 
-void set_place(descent& d, keyword_node** link, const char* lower,
+void set_place(new_place& target, keyword_node** link, const char* lower,
                const char* upper) {
-  d.link = link;
-  d.lower = lower;
-  d.upper = upper;
+  target.link = link;
+  target.lower = lower;
+  target.upper = upper;
 }
 
-bool find_adjacent_place(const recent_places& places, descent& d) {
+bool find_adjacent_place(const recent_places& places, new_place& target) {
   // Newest first: in sorted input the last node placed is the one to find.
   for (std::size_t age = 1; age <= RECENT_PLACES; ++age) {
     const placed_node& placed =
         places.last[(places.next + RECENT_PLACES - age) % RECENT_PLACES];
     keyword_node* node = placed.node;
     if (!node || (node->left && node->right)) continue;
-    if (goes_right(d.text, node->text)) {
+    if (goes_right(target.text, node->text)) {
       if (!node->right &&
-          (!placed.upper || !goes_right(d.text, placed.upper))) {
-        set_place(d, &node->right, node->text, placed.upper);
+          (!placed.upper || !goes_right(target.text, placed.upper))) {
+        set_place(target, &node->right, node->text, placed.upper);
         return true;
       }
     } else if (!node->left &&
-               (!placed.lower || goes_right(d.text, placed.lower))) {
-      set_place(d, &node->left, placed.lower, node->text);
+               (!placed.lower || goes_right(target.text, placed.lower))) {
+      set_place(target, &node->left, placed.lower, node->text);
       return true;
     }
   }
   if (!places.smallest) return false;
-  if (!goes_right(d.text, places.smallest->text)) {
-    set_place(d, &places.smallest->left, nullptr, places.smallest->text);
+  if (!goes_right(target.text, places.smallest->text)) {
+    set_place(target, &places.smallest->left, nullptr, places.smallest->text);
     return true;
   }
-  if (goes_right(d.text, places.greatest->text)) {
-    set_place(d, &places.greatest->right, places.greatest->text, nullptr);
+  if (goes_right(target.text, places.greatest->text)) {
+    set_place(target, &places.greatest->right, places.greatest->text, nullptr);
     return true;
   }
   return false;
 }
 
-void remember(recent_places& places, keyword_node* node, const descent& d) {
-  places.last[places.next] = placed_node{node, d.lower, d.upper};
+void remember(recent_places& places, keyword_node* node,
+              const new_place& target) {
+  places.last[places.next] = placed_node{node, target.lower, target.upper};
   places.next = (places.next + 1) % RECENT_PLACES;
-  if (!d.lower) places.smallest = node;
-  if (!d.upper) places.greatest = node;
+  if (!target.lower) places.smallest = node;
+  if (!target.upper) places.greatest = node;
 }
 
 enum class placement { complete, needs_sort, out_of_memory };
@@ -101,12 +103,13 @@ placement place_in_file_order(const char* record_block, std::size_t count,
                               keyword_node** root) {
   recent_places places;
   for (std::size_t i = 0; i < count; ++i) {
-    descent d{record_block + SLOT_SIZE * i, root, nullptr, nullptr};
-    if (i > 0 && !find_adjacent_place(places, d)) return placement::needs_sort;
-    keyword_node* node = new_node(d.text);
+    new_place target{record_block + SLOT_SIZE * i, root, nullptr, nullptr};
+    if (i > 0 && !find_adjacent_place(places, target))
+      return placement::needs_sort;
+    keyword_node* node = new_node(target.text);
     if (!node) return placement::out_of_memory;
-    *d.link = node;
-    remember(places, node, d);
+    *target.link = node;
+    remember(places, node, target);
   }
   return placement::complete;
 }

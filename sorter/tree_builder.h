@@ -7,11 +7,12 @@
 //        every node with the same parent on the same side. Only the way the
 //        place of each node is found differs, so that no order of input makes
 //        the build quadratic. While each record falls next to one of the last
-//        few nodes placed, or past either end, it is attached there directly,
-//        in linear time for sorted input, descending, with duplicates, or
-//        alternating between a few sorted sequences. At the first record that
-//        does not, the whole tree is linked afresh from one sort of the
-//        records instead, in O(n log n), its nodes made in sorted order.
+//        few nodes placed, or past either end, it is attached there directly:
+//        linear time for ascending or descending input, repeats included. At
+//        the first record that does not, the whole tree is linked afresh from
+//        one sort of the records, in O(n log n) and in little more than linear
+//        time when the records are nearly sorted or interleave two sorted
+//        sequences; its nodes are then made in sorted order.
 // Owns:  on true the caller owns the tree (free_tree releases it); the texts
 //        stay in the record block, which must outlive the tree.
 // Fails: false when memory for the nodes or the scratch space runs out; every
