@@ -181,7 +181,7 @@ def main():
             sys.exit("outputs differ: 10,000,000 ascending lines")
         ours, ours_peak = run([args.keysort, path])
         theirs, theirs_peak = run(["sort", path])
-        print(f"| ascending, checked | {HUGE_ASCENDING:,} | {ours:.3f} "
+        print(f"| ascending, one run | {HUGE_ASCENDING:,} | {ours:.3f} "
               f"| {theirs:.3f} | {ours / theirs:.2f} | {ours_peak / 1024:.1f} "
               f"| {theirs_peak / 1024:.1f} |")
     finally:
