@@ -60,7 +60,7 @@ void write_keywords(const char* const* sorted_list, std::size_t count,
   for (std::size_t i = 0; i < count; ++i) {
     if (i + FETCH_AHEAD < count)
       __builtin_prefetch(sorted_list[i + FETCH_AHEAD]);
-    // A slot holds less than SLOT_SIZE bytes, its added line feed included.
+    // A text and the line feed it may get take at most SLOT_SIZE bytes.
     if (used > sizeof piece - SLOT_SIZE) {
       std::fwrite(piece, 1, used, output);
       used = 0;
