@@ -8,6 +8,7 @@
 
 #include "keyword_reader.h"
 #include "keyword_tree.h"
+#include "prefetch.h"
 #include "tree_builder.h"
 
 namespace {
@@ -58,8 +59,7 @@ void write_keywords(const char* const* sorted_list, std::size_t count,
   char piece[OUTPUT_PIECE_SIZE];
   std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + FETCH_AHEAD < count)
-      __builtin_prefetch(sorted_list[i + FETCH_AHEAD]);
+    if (i + FETCH_AHEAD < count) prefetch(sorted_list[i + FETCH_AHEAD]);
     // A text and the line feed it may get take at most SLOT_SIZE bytes.
     if (used > sizeof piece - SLOT_SIZE) {
       std::fwrite(piece, 1, used, output);

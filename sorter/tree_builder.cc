@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "keyword_reader.h"
+#include "prefetch.h"
 
 namespace {
 
@@ -168,8 +169,7 @@ void order_equal_prefixes(const char* record_block, sort_entry* first,
     } else if (same_end - first > 1) {
       for (sort_entry* entry = first; entry != same_end; ++entry) {
         if (same_end - entry > FETCH_AHEAD) {
-          __builtin_prefetch(record_block +
-                             SLOT_SIZE * entry[FETCH_AHEAD].index);
+          prefetch(record_block + SLOT_SIZE * entry[FETCH_AHEAD].index);
         }
         entry->prefix = prefix_of(record_block + SLOT_SIZE * entry->index +
                                   offset + sizeof entry->prefix);
