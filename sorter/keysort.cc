@@ -8,6 +8,8 @@
 
 #include "keyword_reader.h"
 #include "keyword_tree.h"
+#include "prefetch.h"
+#include "tree_builder.h"
 
 namespace {
 
@@ -44,20 +46,35 @@ int report_out_of_memory(std::FILE* output, const char* file_name) {
                 file_name);
 }
 
+// The output is gathered into large pieces, so that the stream is called
+// once per piece rather than once or twice per keyword.
+constexpr std::size_t OUTPUT_PIECE_SIZE = 1 << 16;
+// How far ahead of the keyword being copied the next ones are fetched: in
+// sorted order they lie anywhere in the record block.
+constexpr std::size_t FETCH_AHEAD = 16;
+
 // A record cut short by a NUL, or a last line without its line feed, has none
 // of its own; it gets one here unless it is the last text written, so that no
 // two keywords ever share a line and the output still ends as the file did.
 void write_keywords(const char* const* sorted_list, std::size_t count,
                     std::FILE* output) {
+  char piece[OUTPUT_PIECE_SIZE];
+  std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + FETCH_AHEAD < count) prefetch(sorted_list[i + FETCH_AHEAD]);
+    // A text and the line feed it may get take at most SLOT_SIZE bytes.
+    if (used > sizeof piece - SLOT_SIZE) {
+      static_cast<void>(std::fwrite(piece, 1, used, output));
+      used = 0;
+    }
     const char* text = sorted_list[i];
     const std::size_t length = std::strlen(text);
-    static_cast<void>(std::fwrite(text, 1, length, output));
+    std::memcpy(piece + used, text, length);
+    used += length;
     const bool has_line_feed = length > 0 && text[length - 1] == '\n';
-    if (!has_line_feed && i + 1 < count) {
-      static_cast<void>(std::fputc('\n', output));
-    }
+    if (!has_line_feed && i + 1 < count) piece[used++] = '\n';
   }
+  static_cast<void>(std::fwrite(piece, 1, used, output));
 }
 
 }  // namespace
@@ -96,23 +113,21 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
       return report_out_of_memory(output, file_name);
   }
 
+  // The nodes point into the record block, so the tree is built only now that
+  // the block has its final size and place.
+  keyword_node* root = nullptr;
+  if (!build_tree(records.record_block.get(), records.count, &root)) {
+    return report_out_of_memory(output, file_name);
+  }
+
   // One entry at least, so that an empty file does not read as a failed
   // allocation.
   std::unique_ptr<const char*[], free_deleter> sorted_list(
       static_cast<const char**>(std::malloc(
           std::max<std::size_t>(records.count, 1) * sizeof(const char*))));
-  if (!sorted_list) return report_out_of_memory(output, file_name);
-
-  // The nodes point into the record block, so the tree is built only now that
-  // the block has its final size and place.
-  keyword_node* root = nullptr;
-  for (std::size_t i = 0; i < records.count; ++i) {
-    keyword_node* node = new_node(records.record_block.get() + SLOT_SIZE * i);
-    if (!node) {
-      free_tree(root);
-      return report_out_of_memory(output, file_name);
-    }
-    root = insert_node(root, node);
+  if (!sorted_list) {
+    free_tree(root);
+    return report_out_of_memory(output, file_name);
   }
 
   flatten_tree(root, sorted_list.get(), 0);

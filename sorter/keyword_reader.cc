@@ -25,7 +25,8 @@ keyword_records read_keywords(std::FILE* stream) {
   char line_buffer[LINE_BUFFER_SIZE];
   line_state state = line_state::at_start;
   std::size_t count = 0;
-  std::size_t length = 0;  // bytes of the current keyword stored so far
+  std::size_t capacity = 1;  // slots the block has room for
+  std::size_t length = 0;    // bytes of the current keyword stored so far
   unsigned long line_number = 1;
   std::size_t got = 0;
 
@@ -42,12 +43,16 @@ keyword_records read_keywords(std::FILE* stream) {
           } else if (*next == '#') {
             state = line_state::in_comment;
           } else {
-            // The block grows by one slot per kept line; it may move, so no
-            // pointer into it is kept across a resize.
-            void* grown = std::realloc(block.get(), SLOT_SIZE * (count + 1));
-            if (!grown) return failure(read_status::out_of_memory);
-            static_cast<void>(block.release());
-            block.reset(static_cast<char*>(grown));
+            // The block doubles when full, so that a large file is not
+            // copied or remapped once per line; it may move, so no pointer
+            // into it is kept across a resize.
+            if (count == capacity) {
+              capacity *= 2;
+              void* grown = std::realloc(block.get(), SLOT_SIZE * capacity);
+              if (!grown) return failure(read_status::out_of_memory);
+              static_cast<void>(block.release());
+              block.reset(static_cast<char*>(grown));
+            }
             length = 0;
             state = line_state::in_keyword;
           }

@@ -8,7 +8,8 @@
 //        holds that line exactly as read, its line feed included when it had
 //        one, followed by a NUL. A NUL byte inside a line therefore ends its
 //        text early. count is the number of slots in use (0 for a file with no
-//        keyword, and then the block still holds one empty slot).
+//        keyword, and then the block still holds one empty slot); the block
+//        may have room for more.
 // Owns:  the caller owns record_block. On every other status the block is
 //        already released and null, and count is 0.
 // Fails: line_too_long when a kept line, all its bytes and its line feed
