@@ -115,8 +115,8 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
 
   // The nodes point into the record block, so the tree is built only now that
   // the block has its final size and place.
-  keyword_node* root = nullptr;
-  if (!build_tree(records.record_block.get(), records.count, &root)) {
+  built_tree tree;
+  if (!build_tree(records.record_block.get(), records.count, &tree)) {
     return report_out_of_memory(output, file_name);
   }
 
@@ -125,14 +125,10 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
   std::unique_ptr<const char*[], free_deleter> sorted_list(
       static_cast<const char**>(std::malloc(
           std::max<std::size_t>(records.count, 1) * sizeof(const char*))));
-  if (!sorted_list) {
-    free_tree(root);
-    return report_out_of_memory(output, file_name);
-  }
+  if (!sorted_list) return report_out_of_memory(output, file_name);
 
-  flatten_tree(root, sorted_list.get(), 0);
+  flatten_tree(tree.root, sorted_list.get(), 0);
   write_keywords(sorted_list.get(), records.count, output);
-  free_tree(root);
   return EXIT_SUCCESS;
 }
 

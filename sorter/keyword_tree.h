@@ -9,9 +9,10 @@
 // alone, and equal texts descend to the left, so of two equal texts the one
 // inserted later is listed first.
 //
-// Owns:  a tree owns its nodes, which come from new_node and go back through
-//        free_tree. A node points at its text but does not own it: the texts
-//        must outlive the tree.
+// Owns:  a tree owns its nodes. Those made one by one with new_node go back
+//        through free_tree; build_tree (tree_builder.h) makes a whole tree in
+//        one block, released with it. A node points at its text but does not
+//        own it: the texts must outlive the tree.
 // Depth: nothing here recurses, so a tree as deep as it has nodes (keywords
 //        inserted in ascending or descending order) is walked and released
 //        without growing the call stack.

@@ -95,24 +95,22 @@ void remember(recent_places& places, keyword_node* node,
   if (!target.upper) places.greatest = node;
 }
 
-enum class placement { complete, needs_sort, out_of_memory };
-
-// Places the records in file order as long as each falls next to a node
-// placed recently or past either end, which takes a few comparisons each.
-// Stops, leaving the tree incomplete, at the first record that does not.
-placement place_in_file_order(const char* record_block, std::size_t count,
-                              keyword_node** root) {
+// Places the records in file order, each in its own node of `nodes`, as long
+// as each falls next to a node placed recently or past either end, which
+// takes a few comparisons each. Returns false, leaving the tree incomplete,
+// at the first record that does not.
+bool place_in_file_order(const char* record_block, std::size_t count,
+                         keyword_node* nodes, keyword_node** root) {
   recent_places places;
   for (std::size_t i = 0; i < count; ++i) {
     new_place target{record_block + SLOT_SIZE * i, root, nullptr, nullptr};
-    if (i > 0 && !find_adjacent_place(places, target))
-      return placement::needs_sort;
-    keyword_node* node = new_node(target.text);
-    if (!node) return placement::out_of_memory;
+    if (i > 0 && !find_adjacent_place(places, target)) return false;
+    keyword_node* node = &nodes[i];
+    *node = keyword_node{nullptr, nullptr, target.text};
     *target.link = node;
     remember(places, node, target);
   }
-  return placement::complete;
+  return true;
 }
 
 // The first eight bytes of a text, those after its end taken as zero, read
@@ -263,11 +261,11 @@ void sort_mostly_in_order(sort_entry* entries, std::size_t count,
 // sorted records links it, keeping the path from the root down the right
 // links to the last node linked: the nodes of that path placed after the
 // current one leave it and become the current one's left subtree, and the
-// current one becomes the right child of what remains. The nodes are made in
-// sorted order, so that the walks over the finished tree find them in order in
-// memory. On out of memory *root still holds every node made.
+// current one becomes the right child of what remains. The nodes are laid
+// out in sorted order, so that the walks over the finished tree find them in
+// order in memory.
 bool link_in_sorted_order(const char* record_block, std::size_t count,
-                          keyword_node** root) {
+                          keyword_node* nodes, keyword_node** root) {
   std::unique_ptr<sort_entry[], free_deleter> sorted(
       static_cast<sort_entry*>(std::malloc(count * sizeof(sort_entry))));
   if (!sorted) return false;
@@ -281,15 +279,18 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
     sort_mostly_in_order(sorted.get(), count, aside.get());
   }
   order_equal_prefixes(record_block, sorted.get(), sorted.get() + count, 0);
+  // The path holds node pointers: the size of a pointer is the one meant.
+  // NOLINTNEXTLINE(bugprone-sizeof-expression)
+  const std::size_t path_bytes = count * sizeof(keyword_node*);
   std::unique_ptr<keyword_node*[], free_deleter> path(
-      static_cast<keyword_node**>(std::malloc(count * sizeof(keyword_node*))));
+      static_cast<keyword_node**>(std::malloc(path_bytes)));
   if (!path) return false;
 
   std::size_t depth = 0;
   for (std::size_t rank = 0; rank < count; ++rank) {
     const std::size_t index = sorted[rank].index;
-    keyword_node* node = new_node(record_block + SLOT_SIZE * index);
-    if (!node) return false;
+    keyword_node* node = &nodes[rank];
+    *node = keyword_node{nullptr, nullptr, record_block + SLOT_SIZE * index};
     while (depth > 0 && index_of(record_block, path[depth - 1]) > index) {
       node->left = path[--depth];
     }
@@ -302,21 +303,20 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
 
 }  // namespace
 
-bool build_tree(const char* record_block, std::size_t count,
-                keyword_node** root) {
-  *root = nullptr;
-  switch (place_in_file_order(record_block, count, root)) {
-    case placement::complete:
-      return true;
-    case placement::needs_sort:
-      free_tree(*root);
-      *root = nullptr;
-      if (link_in_sorted_order(record_block, count, root)) return true;
-      break;
-    case placement::out_of_memory:
-      break;
+bool build_tree(const char* record_block, std::size_t count, built_tree* tree) {
+  // One node at least, so that an empty file does not read as a failed
+  // allocation.
+  node_block_ptr nodes(static_cast<keyword_node*>(
+      std::malloc(std::max<std::size_t>(count, 1) * sizeof(keyword_node))));
+  if (!nodes) return false;
+  keyword_node* root = nullptr;
+  if (!place_in_file_order(record_block, count, nodes.get(), &root)) {
+    root = nullptr;
+    if (!link_in_sorted_order(record_block, count, nodes.get(), &root)) {
+      return false;
+    }
   }
-  free_tree(*root);
-  *root = nullptr;
-  return false;
+  tree->root = root;
+  tree->nodes = std::move(nodes);
+  return true;
 }

@@ -2,7 +2,8 @@
 //
 // In:    the record block and its count, as read_keywords returns them: record
 //        i is the text at record_block + SLOT_SIZE * i.
-// Out:   on true, *root is the tree that inserting the records one by one in
+// Out:   on true, tree->root is the tree that inserting the records one by one
+// in
 //        file order with insert_node builds: node for node the same shape,
 //        every node with the same parent on the same side. Only the way the
 //        place of each node is found differs, so that no order of input makes
@@ -13,20 +14,29 @@
 //        one sort of the records, in O(n log n) and in little more than linear
 //        time when the records are nearly sorted or interleave two sorted
 //        sequences; its nodes are then made in sorted order.
-// Owns:  on true the caller owns the tree (free_tree releases it); the texts
-//        stay in the record block, which must outlive the tree.
-// Fails: false when memory for the nodes or the scratch space runs out; every
-//        node and all scratch space is then already released and *root is
-//        null.
+// Owns:  on true the caller owns the tree through tree->nodes, one heap
+//        block that holds every node, so the whole tree is released at once
+//        with it (not with free_tree, which releases nodes made one by one).
+//        The texts stay in the record block, which must outlive the tree.
+// Fails: false when memory for the nodes or the scratch space runs out; all
+//        of it is then already released and *tree is left as it was.
 
 #ifndef KEYSORT_TREE_BUILDER_H_
 #define KEYSORT_TREE_BUILDER_H_
 
 #include <cstddef>
+#include <memory>
 
+#include "keyword_reader.h"
 #include "keyword_tree.h"
 
-bool build_tree(const char* record_block, std::size_t count,
-                keyword_node** root);
+using node_block_ptr = std::unique_ptr<keyword_node[], free_deleter>;
+
+struct built_tree {
+  keyword_node* root = nullptr;  // null when there are no records
+  node_block_ptr nodes;
+};
+
+bool build_tree(const char* record_block, std::size_t count, built_tree* tree);
 
 #endif  // KEYSORT_TREE_BUILDER_H_

@@ -135,8 +135,9 @@ std::vector<std::string> interleaved(std::size_t count, std::size_t sequences) {
 std::vector<std::string> sorted_runs(std::size_t count, std::size_t run) {
   std::vector<std::string> texts = random_keywords(count, 5);
   for (std::size_t start = 0; start < count; start += run) {
-    std::sort(texts.begin() + start,
-              texts.begin() + std::min(count, start + run));
+    std::sort(texts.begin() + static_cast<std::ptrdiff_t>(start),
+              texts.begin() +
+                  static_cast<std::ptrdiff_t>(std::min(count, start + run)));
   }
   return texts;
 }
@@ -148,7 +149,8 @@ std::vector<std::string> ascending_with_additions(std::size_t count,
       ascending(count - std::min(count, additions));
   std::mt19937 random(6);
   for (const std::string& text : random_keywords(count - texts.size(), 7)) {
-    texts.insert(texts.begin() + random() % (texts.size() + 1), text);
+    const auto at = static_cast<std::ptrdiff_t>(random() % (texts.size() + 1));
+    texts.insert(texts.begin() + at, text);
   }
   return texts;
 }
@@ -160,9 +162,10 @@ std::vector<std::string> ascending_with_one_moved(std::size_t count,
   std::vector<std::string> texts = ascending(count);
   if (count < 3) return texts;
   const std::string moved = texts[count / 2];
-  texts.erase(texts.begin() + count / 2);
-  texts.insert(texts.begin() + static_cast<std::size_t>(where * (count - 1)),
-               moved);
+  texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(count / 2));
+  const auto at =
+      static_cast<std::ptrdiff_t>(where * static_cast<double>(count - 1));
+  texts.insert(texts.begin() + at, moved);
   return texts;
 }
 
@@ -190,11 +193,10 @@ TEST_P(SameTreeAsInsertion, NodeForNode) {
     ASSERT_EQ(texts.size(), count);
     const std::vector<char> block = record_block_of(texts);
     keyword_node* expected = insert_one_by_one(block, count);
-    keyword_node* built = nullptr;
+    built_tree built;
     ASSERT_TRUE(build_tree(block.data(), count, &built));
-    expect_same_tree(expected, built);
+    expect_same_tree(expected, built.root);
     free_tree(expected);
-    free_tree(built);
   }
 }
 
