@@ -131,10 +131,6 @@ struct sort_entry {
   std::size_t index;
 };
 
-std::size_t index_of(const char* record_block, const keyword_node* node) {
-  return static_cast<std::size_t>(node->text - record_block) / SLOT_SIZE;
-}
-
 bool before(const sort_entry& a, const sort_entry& b) {
   return a.prefix != b.prefix ? a.prefix < b.prefix : a.index > b.index;
 }
@@ -279,11 +275,10 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
     sort_mostly_in_order(sorted.get(), count, aside.get());
   }
   order_equal_prefixes(record_block, sorted.get(), sorted.get() + count, 0);
-  // The path holds node pointers: the size of a pointer is the one meant.
-  // NOLINTNEXTLINE(bugprone-sizeof-expression)
-  const std::size_t path_bytes = count * sizeof(keyword_node*);
-  std::unique_ptr<keyword_node*[], free_deleter> path(
-      static_cast<keyword_node**>(std::malloc(path_bytes)));
+  // The path holds ranks: the node of rank r is nodes[r], its record
+  // sorted[r].index.
+  std::unique_ptr<std::size_t[], free_deleter> path(
+      static_cast<std::size_t*>(std::malloc(count * sizeof(std::size_t))));
   if (!path) return false;
 
   std::size_t depth = 0;
@@ -291,13 +286,13 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
     const std::size_t index = sorted[rank].index;
     keyword_node* node = &nodes[rank];
     *node = keyword_node{nullptr, nullptr, record_block + SLOT_SIZE * index};
-    while (depth > 0 && index_of(record_block, path[depth - 1]) > index) {
-      node->left = path[--depth];
+    while (depth > 0 && sorted[path[depth - 1]].index > index) {
+      node->left = &nodes[path[--depth]];
     }
-    if (depth > 0) path[depth - 1]->right = node;
-    path[depth++] = node;
-    *root = path[0];
+    if (depth > 0) nodes[path[depth - 1]].right = node;
+    path[depth++] = rank;
   }
+  if (count > 0) *root = &nodes[path[0]];
   return true;
 }
 
