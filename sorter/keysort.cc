@@ -1,10 +1,8 @@
 #include "keysort.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "keyword_reader.h"
 #include "keyword_tree.h"
@@ -49,9 +47,6 @@ int report_out_of_memory(std::FILE* output, const char* file_name) {
 // The output is gathered into large pieces, so that the stream is called
 // once per piece rather than once or twice per keyword.
 constexpr std::size_t OUTPUT_PIECE_SIZE = 1 << 16;
-// How far ahead of the keyword being copied the next ones are fetched: in
-// sorted order they lie anywhere in the record block.
-constexpr std::size_t FETCH_AHEAD = 16;
 
 // A record cut short by a NUL, or a last line without its line feed, has none
 // of its own; it gets one here unless it is the last text written, so that no
@@ -61,7 +56,9 @@ void write_keywords(const char* const* sorted_list, std::size_t count,
   char piece[OUTPUT_PIECE_SIZE];
   std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + FETCH_AHEAD < count) prefetch(sorted_list[i + FETCH_AHEAD]);
+    if (i + PREFETCH_DISTANCE < count) {
+      prefetch(sorted_list[i + PREFETCH_DISTANCE]);
+    }
     // A text and the line feed it may get take at most SLOT_SIZE bytes.
     if (used > sizeof piece - SLOT_SIZE) {
       static_cast<void>(std::fwrite(piece, 1, used, output));
@@ -120,11 +117,8 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
     return report_out_of_memory(output, file_name);
   }
 
-  // One entry at least, so that an empty file does not read as a failed
-  // allocation.
-  std::unique_ptr<const char*[], free_deleter> sorted_list(
-      static_cast<const char**>(std::malloc(
-          std::max<std::size_t>(records.count, 1) * sizeof(const char*))));
+  heap_array<const char*> sorted_list =
+      allocate_array<const char*>(records.count);
   if (!sorted_list) return report_out_of_memory(output, file_name);
 
   flatten_tree(tree.root, sorted_list.get(), 0);

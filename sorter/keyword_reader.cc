@@ -19,7 +19,7 @@ enum class line_state { at_start, in_comment, in_keyword };
 }  // namespace
 
 keyword_records read_keywords(std::FILE* stream) {
-  record_block_ptr block(static_cast<char*>(std::malloc(SLOT_SIZE)));
+  record_block_ptr block = allocate_array<char>(SLOT_SIZE);
   if (!block) return failure(read_status::out_of_memory);
 
   char line_buffer[LINE_BUFFER_SIZE];
@@ -48,10 +48,9 @@ keyword_records read_keywords(std::FILE* stream) {
             // into it is kept across a resize.
             if (count == capacity) {
               capacity *= 2;
-              void* grown = std::realloc(block.get(), SLOT_SIZE * capacity);
-              if (!grown) return failure(read_status::out_of_memory);
-              static_cast<void>(block.release());
-              block.reset(static_cast<char*>(grown));
+              if (!resize_array(block, SLOT_SIZE * capacity)) {
+                return failure(read_status::out_of_memory);
+              }
             }
             length = 0;
             state = line_state::in_keyword;

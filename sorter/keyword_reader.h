@@ -26,18 +26,15 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+
+#include "heap_array.h"
 
 // One record per slot: at most SLOT_SIZE - 1 bytes of text and its NUL.
 inline constexpr std::size_t SLOT_SIZE = 64;
 // The reader's unit of input.
 inline constexpr std::size_t LINE_BUFFER_SIZE = 256;
 
-struct free_deleter {
-  void operator()(void* block) const { std::free(block); }
-};
-using record_block_ptr = std::unique_ptr<char[], free_deleter>;
+using record_block_ptr = heap_array<char>;
 
 enum class read_status { ok, line_too_long, read_error, out_of_memory };
 

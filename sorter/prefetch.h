@@ -5,6 +5,12 @@
 #ifndef KEYSORT_PREFETCH_H_
 #define KEYSORT_PREFETCH_H_
 
+#include <cstddef>
+
+// How many records ahead a walk that visits them in sorted order, that is
+// anywhere in the record block, fetches the next ones.
+inline constexpr std::size_t PREFETCH_DISTANCE = 16;
+
 inline void prefetch(const void* address) {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(address);

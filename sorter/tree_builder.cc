@@ -15,9 +15,6 @@ namespace {
 // sequences that alternate within a narrow range; each one more costs every
 // keyword that falls elsewhere up to two comparisons.
 constexpr std::size_t RECENT_PLACES = 4;
-// How far ahead of the record being read the next ones are fetched when they
-// are visited in sorted order, that is anywhere in the record block.
-constexpr std::ptrdiff_t FETCH_AHEAD = 16;
 
 // A node as it was placed, with its in-order neighbours at that moment (null
 // where it had none). While the node's child on one side is still empty,
@@ -162,8 +159,8 @@ void order_equal_prefixes(const char* record_block, sort_entry* first,
       order_by_index(first, same_end);
     } else if (same_end - first > 1) {
       for (sort_entry* entry = first; entry != same_end; ++entry) {
-        if (same_end - entry > FETCH_AHEAD) {
-          prefetch(record_block + SLOT_SIZE * entry[FETCH_AHEAD].index);
+        if (static_cast<std::size_t>(same_end - entry) > PREFETCH_DISTANCE) {
+          prefetch(record_block + SLOT_SIZE * entry[PREFETCH_DISTANCE].index);
         }
         entry->prefix = prefix_of(record_block + SLOT_SIZE * entry->index +
                                   offset + sizeof entry->prefix);
@@ -262,12 +259,10 @@ void sort_mostly_in_order(sort_entry* entries, std::size_t count,
 // order in memory.
 bool link_in_sorted_order(const char* record_block, std::size_t count,
                           keyword_node* nodes, keyword_node** root) {
-  std::unique_ptr<sort_entry[], free_deleter> sorted(
-      static_cast<sort_entry*>(std::malloc(count * sizeof(sort_entry))));
+  heap_array<sort_entry> sorted = allocate_array<sort_entry>(count);
   if (!sorted) return false;
   {
-    std::unique_ptr<sort_entry[], free_deleter> aside(
-        static_cast<sort_entry*>(std::malloc(count * sizeof(sort_entry))));
+    heap_array<sort_entry> aside = allocate_array<sort_entry>(count);
     if (!aside) return false;
     for (std::size_t i = 0; i < count; ++i) {
       sorted[i] = sort_entry{prefix_of(record_block + SLOT_SIZE * i), i};
@@ -277,8 +272,7 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
   order_equal_prefixes(record_block, sorted.get(), sorted.get() + count, 0);
   // The path holds ranks: the node of rank r is nodes[r], its record
   // sorted[r].index.
-  std::unique_ptr<std::size_t[], free_deleter> path(
-      static_cast<std::size_t*>(std::malloc(count * sizeof(std::size_t))));
+  heap_array<std::size_t> path = allocate_array<std::size_t>(count);
   if (!path) return false;
 
   std::size_t depth = 0;
@@ -299,10 +293,7 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
 }  // namespace
 
 bool build_tree(const char* record_block, std::size_t count, built_tree* tree) {
-  // One node at least, so that an empty file does not read as a failed
-  // allocation.
-  node_block_ptr nodes(static_cast<keyword_node*>(
-      std::malloc(std::max<std::size_t>(count, 1) * sizeof(keyword_node))));
+  node_block_ptr nodes = allocate_array<keyword_node>(count);
   if (!nodes) return false;
   keyword_node* root = nullptr;
   if (!place_in_file_order(record_block, count, nodes.get(), &root)) {

@@ -25,12 +25,11 @@
 #define KEYSORT_TREE_BUILDER_H_
 
 #include <cstddef>
-#include <memory>
 
-#include "keyword_reader.h"
+#include "heap_array.h"
 #include "keyword_tree.h"
 
-using node_block_ptr = std::unique_ptr<keyword_node[], free_deleter>;
+using node_block_ptr = heap_array<keyword_node>;
 
 struct built_tree {
   keyword_node* root = nullptr;  // null when there are no records
