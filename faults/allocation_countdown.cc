@@ -1,5 +1,7 @@
 #include "allocation_countdown.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" {
@@ -7,24 +9,26 @@ void* __real_malloc(std::size_t size);
 void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_realloc(void* block, std::size_t size);
 void __real_free(void* block);
+std::FILE* __real_fopen(const char* name, const char* mode);
+int __real_fclose(std::FILE* stream);
 }
 
 namespace {
 
 bool armed = false;
 bool persistent_failure = false;
-std::size_t failing_allocation = never_fail;
+std::size_t failing_allocation = NEVER_FAIL;
 allocation_counts counts;
 
-constexpr std::size_t max_sites = 64;
-const void* sites[max_sites];
+constexpr std::size_t MAX_SITES = 64;
+const void* sites[MAX_SITES];
 std::size_t site_count = 0;
 
 void record_site(const void* site) {
   for (std::size_t i = 0; i < site_count; ++i) {
     if (sites[i] == site) return;
   }
-  if (site_count < max_sites) sites[site_count++] = site;
+  if (site_count < MAX_SITES) sites[site_count++] = site;
 }
 
 // Counts one allocation and says whether it is to fail.
@@ -41,6 +45,7 @@ bool should_fail(const void* site) {
 
 void arm_allocation_countdown(std::size_t failing, bool persistent) {
   counts = allocation_counts{};
+  site_count = 0;
   failing_allocation = failing;
   persistent_failure = persistent;
   armed = true;
@@ -84,6 +89,24 @@ void* __wrap_realloc(void* block, std::size_t size) {
 void __wrap_free(void* block) {
   if (armed && block) --counts.live;
   __real_free(block);
+}
+
+// A stream takes memory for itself and its buffer; when fopen finds none, it
+// fails with ENOMEM, as the real one does.
+std::FILE* __wrap_fopen(const char* name, const char* mode) {
+  if (!armed) return __real_fopen(name, mode);
+  if (should_fail(__builtin_return_address(0))) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  std::FILE* stream = __real_fopen(name, mode);
+  if (stream) ++counts.live;
+  return stream;
+}
+
+int __wrap_fclose(std::FILE* stream) {
+  if (armed) --counts.live;
+  return __real_fclose(stream);
 }
 
 }  // extern "C"

@@ -43,15 +43,25 @@ std::size_t bytes_for(std::size_t count) {
 
 }  // namespace heap_array_detail
 
+// Each call is inlined where it stands, so that every place that allocates
+// calls malloc from an address of its own: the fault tests tell the places
+// apart by that address, even in a build that inlines nothing else.
+#if defined(__GNUC__) || defined(__clang__)
+#define KEYSORT_INLINE_AT_EACH_CALL [[gnu::always_inline]] inline
+#else
+#define KEYSORT_INLINE_AT_EACH_CALL inline
+#endif
+
 template <typename T>
-heap_array<T> allocate_array(std::size_t count) {
+KEYSORT_INLINE_AT_EACH_CALL heap_array<T> allocate_array(std::size_t count) {
   const std::size_t bytes = heap_array_detail::bytes_for<T>(count);
   if (bytes == 0) return nullptr;
   return heap_array<T>(static_cast<T*>(std::malloc(bytes)));
 }
 
 template <typename T>
-bool resize_array(heap_array<T>& array, std::size_t count) {
+KEYSORT_INLINE_AT_EACH_CALL bool resize_array(heap_array<T>& array,
+                                              std::size_t count) {
   const std::size_t bytes = heap_array_detail::bytes_for<T>(count);
   if (bytes == 0) return false;
   void* resized = std::realloc(array.get(), bytes);

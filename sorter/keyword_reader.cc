@@ -1,5 +1,6 @@
 #include "keyword_reader.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,11 @@ keyword_records read_keywords(std::FILE* stream) {
 
   do {
     got = std::fread(line_buffer, 1, sizeof line_buffer, stream);
+    if (got < sizeof line_buffer && std::ferror(stream)) {
+      // Where a directory opens as a stream, its first read is what fails.
+      return failure(errno == EISDIR ? read_status::directory
+                                     : read_status::read_error);
+    }
     const char* next = line_buffer;
     const char* const end = line_buffer + got;
     while (next < end) {
@@ -92,8 +98,6 @@ keyword_records read_keywords(std::FILE* stream) {
       }
     }
   } while (got == sizeof line_buffer);
-
-  if (std::ferror(stream)) return failure(read_status::read_error);
 
   if (state == line_state::in_keyword) {
     block[SLOT_SIZE * count + length] = '\0';

@@ -14,9 +14,10 @@
 //        already released and null, and count is 0.
 // Fails: line_too_long when a kept line, all its bytes and its line feed
 //        counted, is longer than SLOT_SIZE - 1 (line_number tells which line,
-//        counting from 1, comment and empty lines included); read_error when
-//        the stream reports an error; out_of_memory when the block cannot
-//        grow. Each is detected at once, without reading further.
+//        counting from 1, comment and empty lines included); directory when
+//        a read fails because the stream is a directory; read_error when a
+//        read fails otherwise; out_of_memory when the block cannot grow. Each
+//        is detected at once, without reading further.
 //
 // A line whose first byte is '#' is a comment and an empty line is nothing;
 // both are skipped whole, however long they are.
@@ -36,7 +37,13 @@ inline constexpr std::size_t LINE_BUFFER_SIZE = 256;
 
 using record_block_ptr = heap_array<char>;
 
-enum class read_status { ok, line_too_long, read_error, out_of_memory };
+enum class read_status {
+  ok,
+  line_too_long,
+  directory,  // the stream is a directory, which can be opened but not read
+  read_error,
+  out_of_memory
+};
 
 struct keyword_records {
   read_status status = read_status::ok;

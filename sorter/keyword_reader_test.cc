@@ -1,26 +1,17 @@
 #include "keyword_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
 
 #include <cstdio>
-#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "scratch_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// The bytes as a file on disk, read back from its start.
-struct file_stream {
-  explicit file_stream(const std::string& bytes) : file(std::tmpfile()) {
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::rewind(file);
-  }
-  ~file_stream() { EXPECT_EQ(std::fclose(file), 0); }
-  std::FILE* file;
-};
 
 std::vector<std::string> texts_of(const keyword_records& records) {
   std::vector<std::string> texts;
@@ -30,9 +21,18 @@ std::vector<std::string> texts_of(const keyword_records& records) {
   return texts;
 }
 
+// The bytes as a file on disk, opened as the tool opens it.
 keyword_records read_all(const std::string& bytes) {
-  file_stream stream(bytes);
-  return read_keywords(stream.file);
+  const scratch_dir dir;
+  std::FILE* stream =
+      std::fopen(dir.write_file("keywords", bytes).c_str(), "r");
+  if (!stream) {
+    ADD_FAILURE() << "cannot open the scratch file";
+    return {};
+  }
+  keyword_records records = read_keywords(stream);
+  EXPECT_EQ(std::fclose(stream), 0);
+  return records;
 }
 
 struct kept_case {
@@ -40,6 +40,8 @@ struct kept_case {
   std::string input;
   std::vector<std::string> records;
 };
+
+void PrintTo(const kept_case& kept, std::ostream* out) { *out << kept.name; }
 
 class KeptLines : public testing::TestWithParam<kept_case> {};
 
@@ -50,11 +52,16 @@ TEST_P(KeptLines, StoresEachKeptLineInItsSlot) {
   EXPECT_EQ(texts_of(records), GetParam().records);
 }
 
-const std::string long_comment = "#" + std::string(300, 'c') + "\n";
+const std::string LONG_COMMENT = "#" + std::string(300, 'c') + "\n";
 // A keyword that starts a few bytes before the end of the first read and
 // ends in the second.
-const std::string across_reads =
+const std::string ACROSS_READS =
     "#" + std::string(LINE_BUFFER_SIZE - 6, 'c') + "\n" + "straddles\n";
+// Lines whose line feed is the last byte of the first read.
+const std::string COMMENT_FILLING_A_READ =
+    "#" + std::string(LINE_BUFFER_SIZE - 2, 'c') + "\n";
+const std::string KEYWORD_ENDING_A_READ =
+    "#" + std::string(LINE_BUFFER_SIZE - 12, 'c') + "\n" + "keyword89\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, KeptLines,
@@ -77,11 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
         kept_case{"SixtyThreeBytesWithoutLineFeedFit",
                   std::string(63, 'k'),
                   {std::string(63, 'k')}},
-        kept_case{"LongCommentSkippedWhole", long_comment + "k\n", {"k\n"}},
+        kept_case{"LongCommentSkippedWhole", LONG_COMMENT + "k\n", {"k\n"}},
         kept_case{"LongCommentAtEndWithoutLineFeed",
-                  "k\n" + long_comment.substr(0, 299),
+                  "k\n" + LONG_COMMENT.substr(0, 299),
                   {"k\n"}},
-        kept_case{"KeywordAcrossReads", across_reads, {"straddles\n"}}),
+        kept_case{"KeywordAcrossReads", ACROSS_READS, {"straddles\n"}},
+        kept_case{
+            "CommentEndingWithARead", COMMENT_FILLING_A_READ + "k\n", {"k\n"}},
+        kept_case{"KeywordEndingWithARead",
+                  KEYWORD_ENDING_A_READ + "k\n",
+                  {"keyword89\n", "k\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, SlotsAreSixtyFourBytesApartInFileOrder) {
@@ -92,11 +104,14 @@ TEST(Reader, SlotsAreSixtyFourBytesApartInFileOrder) {
   EXPECT_STREQ(records.record_block.get() + 128, "three\n");
 }
 
-TEST(Reader, EmptyFileStillHasItsEmptySlot) {
-  const keyword_records records = read_all("#\n");
-  ASSERT_EQ(records.status, read_status::ok);
-  EXPECT_EQ(records.count, 0u);
-  EXPECT_STREQ(records.record_block.get(), "");
+TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
+  for (const std::string input : {"", "#\n", "\n\n"}) {
+    const keyword_records records = read_all(input);
+    ASSERT_EQ(records.status, read_status::ok) << input;
+    EXPECT_EQ(records.count, 0u) << input;
+    ASSERT_NE(records.record_block, nullptr) << input;
+    EXPECT_STREQ(records.record_block.get(), "") << input;
+  }
 }
 
 struct too_long_case {
@@ -104,6 +119,10 @@ struct too_long_case {
   std::string input;
   unsigned long line_number;
 };
+
+void PrintTo(const too_long_case& too_long, std::ostream* out) {
+  *out << too_long.name;
+}
 
 class TooLong : public testing::TestWithParam<too_long_case> {};
 
@@ -128,41 +147,5 @@ INSTANTIATE_TEST_SUITE_P(
         too_long_case{"FarBeyondTheLineBuffer", "k\n" + std::string(10000, 'k'),
                       2}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A stream that hands out `bytes` a few at a time, then fails with EIO on
-// call number `failing_call` (counting from 0).
-struct failing_source {
-  std::string bytes;
-  std::size_t offset = 0;
-  int calls = 0;
-  int failing_call = 0;
-};
-
-ssize_t read_failing(void* cookie, char* buffer, std::size_t size) {
-  auto* source = static_cast<failing_source*>(cookie);
-  if (source->calls++ == source->failing_call) {
-    errno = EIO;
-    return -1;
-  }
-  const std::size_t n =
-      std::min<std::size_t>({size, 5, source->bytes.size() - source->offset});
-  std::memcpy(buffer, source->bytes.data() + source->offset, n);
-  source->offset += n;
-  return static_cast<ssize_t>(n);
-}
-
-TEST(Reader, ReadErrorIsReportedWhereverItStrikes) {
-  for (int failing_call : {0, 1, 3}) {
-    failing_source source{"alpha\nbeta\ngamma\ndelta\n", 0, 0, failing_call};
-    cookie_io_functions_t functions{read_failing, nullptr, nullptr, nullptr};
-    std::FILE* stream = fopencookie(&source, "r", functions);
-    ASSERT_NE(stream, nullptr);
-    const keyword_records records = read_keywords(stream);
-    EXPECT_EQ(std::fclose(stream), 0);
-    EXPECT_EQ(records.status, read_status::read_error)
-        << "call " << failing_call;
-    EXPECT_EQ(records.record_block, nullptr);
-  }
-}
 
 }  // namespace

@@ -1,22 +1,23 @@
 // keysort: writes the keywords of a keywords file to standard output in
 // ascending byte order, skipping comment lines and empty lines.
 
+#include <csignal>
 #include <cstdio>
 
 #include "keysort.h"
 
 int main(int argc, char* argv[]) {
+#ifdef SIGXFSZ
+  // Past a file-size limit a write then fails like one to a full disk, and is
+  // reported as such, instead of the signal ending the run without a word.
+  static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+#endif
   const char* program_name = argc > 0 && argv[0] ? argv[0] : "keysort";
   const char* file_name = argc > 1 ? argv[1] : nullptr;
 
   if (!file_name || file_name[0] == '\0') {
-    return finish_output(stdout, report_usage(stdout, program_name));
+    return report_usage(stdout, program_name);
   }
 
-  std::FILE* input = std::fopen(file_name, "r");
-  if (!input) {
-    return finish_output(stdout, report_open_error(stdout, file_name));
-  }
-
-  return finish_output(stdout, sort_keywords_file(input, file_name, stdout));
+  return sort_named_file(file_name, stdout);
 }

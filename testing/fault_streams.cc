@@ -13,7 +13,7 @@ ssize_t read_source(void* cookie, char* buffer, std::size_t size) {
   const std::size_t call = source.calls++;
   std::size_t n =
       std::min({size, source.chunk, source.bytes.size() - source.offset});
-  const bool reaches_fault = source.failing_byte != no_fault &&
+  const bool reaches_fault = source.failing_byte != NO_FAULT &&
                              source.offset + n >= source.failing_byte;
   if (reaches_fault) n = source.failing_byte - source.offset;
   if (call == source.failing_call || (reaches_fault && n == 0)) {
@@ -29,7 +29,7 @@ ssize_t write_sink(void* cookie, const char* buffer, std::size_t size) {
   auto& sink = *static_cast<byte_sink*>(cookie);
   if (sink.calls++ == sink.failing_call) return 0;
   std::size_t n = size;
-  if (sink.failing_byte != no_fault) {
+  if (sink.failing_byte != NO_FAULT) {
     n = std::min(n, sink.failing_byte - sink.written.size());
   }
   sink.written.append(buffer, n);

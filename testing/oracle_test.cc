@@ -7,18 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ostream>
 #include <string>
+
+#include "scratch_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class Replay : public testing::TestWithParam<const char*> {};
 
@@ -46,6 +42,10 @@ struct judged_run {
   std::string failure;  // what check_run must say; empty when it must pass
 };
 
+void PrintTo(const judged_run& judged, std::ostream* out) {
+  *out << judged.name;
+}
+
 class Judges : public testing::TestWithParam<judged_run> {};
 
 TEST_P(Judges, TellsWhatIsWrong) {
@@ -58,8 +58,8 @@ TEST_P(Judges, TellsWhatIsWrong) {
   }
 }
 
-const std::string long_line = std::string(63, 'k') + "\n";
-const std::string too_long_on_line_2 =
+const std::string LONG_LINE = std::string(63, 'k') + "\n";
+const std::string TOO_LONG_ON_LINE_2 =
     "Error: keyword on line 2 of file \"keywords\" is too long\n"
     "A keyword line may hold at most 63 bytes, its line feed included\n";
 
@@ -103,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, "a\n"},
                    "empty output lines"},
         judged_run{"TooLongMissed",
-                   "a\n" + long_line,
-                   {0, "a\n" + long_line},
-                   {1, too_long_on_line_2},
+                   "a\n" + LONG_LINE,
+                   {0, "a\n" + LONG_LINE},
+                   {1, TOO_LONG_ON_LINE_2},
                    "too long"},
         judged_run{"TooLongOnTheWrongLine",
-                   "a\n" + long_line,
+                   "a\n" + LONG_LINE,
                    {1,
                     "Error: keyword on line 1 of file \"keywords\" is too "
                     "long\nA keyword line may hold at most 63 bytes, its "
@@ -116,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "line 2 is too long"},
         judged_run{"TooLongReported",
-                   "a\n" + long_line,
-                   {1, too_long_on_line_2},
+                   "a\n" + LONG_LINE,
+                   {1, TOO_LONG_ON_LINE_2},
                    {},
                    ""},
         judged_run{"FailureWhereItSorts",
                    std::string(62, 'k') + "\n",
-                   {1, too_long_on_line_2},
+                   {1, TOO_LONG_ON_LINE_2},
                    {},
                    "status 1 for a file that sorts"},
         judged_run{"SortingAgainChangesIt",

@@ -2,27 +2,33 @@
 // fail at every call and at every byte of its output. A failed read must give
 // the read-error message alone; a failed write must give status 1, and, when
 // the output was the sorted list, the one message on standard error. Never is
-// a partial list passed off as success.
-
-#include "fault_streams.h"
+// a partial list passed off as success, and what was written before a failed
+// write is always a prefix of the whole output: nothing goes out after it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "fault_streams.h"
 #include "keysort.h"
-#include "oracle.h"
+#include "keyword_reader.h"
+#include "memory_streams.h"
+#include "pipeline.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-const std::string read_error_message =
+const std::string READ_ERROR_MESSAGE =
     "Error: unable to read file \"keywords\"\n"
     "The file could not be read to its end, so nothing was sorted\n";
-const std::string write_error_message =
+const std::string WRITE_ERROR_MESSAGE =
     "Error: unable to write the sorted keywords\n";
 
 // Several reads' worth of input, with comments, empty lines, a NUL and a
@@ -46,12 +52,14 @@ struct read_case {
   std::string input;
 };
 
+void PrintTo(const read_case& read, std::ostream* out) { *out << read.name; }
+
 class ReadFaults : public testing::TestWithParam<read_case> {};
 
 TEST_P(ReadFaults, FailingAtEveryCallGivesTheReadError) {
   const std::string& input = GetParam().input;
   const pipeline_run undisturbed = run_pipeline(input);
-  for (std::size_t chunk : {std::size_t{1}, std::size_t{100}, no_fault}) {
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{100}, NO_FAULT}) {
     std::size_t call = 0;
     for (;; ++call) {
       byte_source source{.bytes = input, .chunk = chunk, .failing_call = call};
@@ -62,11 +70,13 @@ TEST_P(ReadFaults, FailingAtEveryCallGivesTheReadError) {
         break;
       }
       ASSERT_EQ(run.status, 1) << "chunk " << chunk << ", call " << call;
-      ASSERT_EQ(run.output, read_error_message)
+      ASSERT_EQ(run.output, READ_ERROR_MESSAGE)
           << "chunk " << chunk << ", call " << call;
     }
-    std::printf("%s: %zu read calls failed in turn, %zu bytes per call\n",
-                GetParam().name, call, chunk);
+    std::printf(
+        "%s: %zu read calls failed in turn, %s bytes per call\n",
+        GetParam().name, call,
+        chunk == NO_FAULT ? "any number of" : std::to_string(chunk).c_str());
   }
 }
 
@@ -76,7 +86,7 @@ TEST_P(ReadFaults, FailingAtEveryByteGivesTheReadError) {
     byte_source source{.bytes = input, .failing_byte = byte};
     const pipeline_run run = run_from(source);
     ASSERT_EQ(run.status, 1) << "byte " << byte;
-    ASSERT_EQ(run.output, read_error_message) << "byte " << byte;
+    ASSERT_EQ(run.output, READ_ERROR_MESSAGE) << "byte " << byte;
   }
   std::printf("%s: a read failed at each of %zu byte positions\n",
               GetParam().name, input.size() + 1);
@@ -88,6 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
                     read_case{"OnlyComments", "# one\n\n# two\n"},
                     read_case{"Keywords", keywords(60)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A read that fails once, wherever it strikes, is a read error; and it is the
+// last read, although the calls after it would go on handing out bytes, so
+// that nothing read later (here a line too long) can replace that error.
+TEST(ReaderFaults, AFailedReadEndsTheReading) {
+  const std::string input =
+      "alpha\nbeta\ngamma\ndelta\n" + std::string(64, 'k') + "\n";
+  // Five bytes a call: the long line starts in the fifth.
+  for (std::size_t call : {0, 1, 3}) {
+    byte_source source{.bytes = input, .chunk = 5, .failing_call = call};
+    std::FILE* stream = open_source(source);
+    ASSERT_NE(stream, nullptr);
+    const keyword_records records = read_keywords(stream);
+    EXPECT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(records.status, read_status::read_error) << "call " << call;
+    EXPECT_EQ(records.record_block, nullptr);
+  }
+}
 
 // Standard error, taken over while a run may write to it.
 class captured_stderr {
@@ -117,7 +145,8 @@ class captured_stderr {
   int saved_;
 };
 
-// What a run writes: the steps of a run of main up to finish_output.
+// What a run writes: one of the steps of main that write, up to the exit
+// status it returns.
 using output_steps = std::function<int(std::FILE* output)>;
 
 struct write_run {
@@ -133,8 +162,8 @@ write_run run_into(byte_sink& sink, bool buffered, const output_steps& steps) {
   }
   captured_stderr captured;
   write_run run;
-  run.status = finish_output(output, steps(output));
-  // After a failed write, closing fails too; finish_output has said so.
+  run.status = steps(output);
+  // After a failed write, closing fails too; the run has said so.
   static_cast<void>(std::fclose(output));
   run.err = captured.text();
   return run;
@@ -146,6 +175,22 @@ struct write_case {
   int status;            // of the undisturbed run
   bool reports_failure;  // a failed write of it is reported on stderr
 };
+
+void PrintTo(const write_case& write, std::ostream* out) { *out << write.name; }
+
+// Every byte of a short output; of a long one, the bytes at and around each
+// piece boundary and its two ends, where a writer goes wrong.
+std::vector<std::size_t> failing_bytes(std::size_t size) {
+  std::vector<std::size_t> bytes;
+  for (std::size_t byte = 0; byte < size; ++byte) {
+    const std::size_t from_boundary = std::min(
+        byte % OUTPUT_PIECE_SIZE, OUTPUT_PIECE_SIZE - byte % OUTPUT_PIECE_SIZE);
+    if (size < OUTPUT_PIECE_SIZE / 4 || from_boundary <= 2 || byte + 3 > size) {
+      bytes.push_back(byte);
+    }
+  }
+  return bytes;
+}
 
 class WriteFaults : public testing::TestWithParam<write_case> {
  protected:
@@ -160,14 +205,14 @@ class WriteFaults : public testing::TestWithParam<write_case> {
 
   void expect_failed(const write_run& run) {
     ASSERT_EQ(run.status, 1);
-    ASSERT_EQ(run.err, GetParam().reports_failure ? write_error_message : "");
+    ASSERT_EQ(run.err, GetParam().reports_failure ? WRITE_ERROR_MESSAGE : "");
   }
 };
 
 TEST_P(WriteFaults, FailingAtEveryByteGivesStatusOne) {
   const std::string full = full_output();
   for (bool buffered : {true, false}) {
-    for (std::size_t byte = 0; byte < full.size(); ++byte) {
+    for (std::size_t byte : failing_bytes(full.size())) {
       byte_sink sink{.failing_byte = byte};
       const write_run run = run_into(sink, buffered, GetParam().steps);
       ASSERT_NO_FATAL_FAILURE(expect_failed(run)) << "byte " << byte;
@@ -177,7 +222,7 @@ TEST_P(WriteFaults, FailingAtEveryByteGivesStatusOne) {
   std::printf(
       "%s: a write failed at each of %zu byte positions, buffered "
       "and unbuffered\n",
-      GetParam().name, full.size());
+      GetParam().name, failing_bytes(full.size()).size());
 }
 
 TEST_P(WriteFaults, FailingAtEveryCallGivesStatusOne) {
@@ -193,6 +238,10 @@ TEST_P(WriteFaults, FailingAtEveryCallGivesStatusOne) {
         break;
       }
       ASSERT_NO_FATAL_FAILURE(expect_failed(run)) << "call " << call;
+      // Only this call failed: had the run gone on writing, the output
+      // would lack a piece in its middle.
+      ASSERT_EQ(sink.written, full.substr(0, sink.written.size()))
+          << "call " << call;
     }
     std::printf("%s: %zu write calls failed in turn (%s)\n", GetParam().name,
                 call, buffered ? "buffered" : "unbuffered");
@@ -202,28 +251,26 @@ TEST_P(WriteFaults, FailingAtEveryCallGivesStatusOne) {
 // Sorts `input` as a file named "keywords".
 output_steps sorting(std::string input) {
   return [input = std::move(input)](std::FILE* output) {
-    return sort_keywords_file(
-        fmemopen(const_cast<char*>(input.data()), input.size(), "r"),
-        pipeline_file_name, output);
+    return sort_as_main_does(open_input(input), output);
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFaults,
     testing::Values(
-        // More than one buffer of output, so that writes fail during the
-        // sort as well as in the final flush.
         write_case{"SortedList", sorting(keywords(150)), 0, true},
+        // Four pieces, the last one short, so that a write fails at the
+        // first, in the middle and at the last.
+        write_case{"SortedListOfFourPieces", sorting(keywords(4200)), 0, true},
         write_case{"TooLongMessage", sorting(std::string(64, 'k')), 1, false},
         write_case{
             "UsageMessage",
             [](std::FILE* output) { return report_usage(output, "keysort"); },
             1, false},
-        write_case{"OpenErrorMessage",
-                   [](std::FILE* output) {
-                     return report_open_error(output, "keywords");
-                   },
-                   1, false}),
+        write_case{
+            "OpenErrorMessage",
+            [](std::FILE* output) { return sort_named_file("", output); }, 1,
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

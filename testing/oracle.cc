@@ -1,14 +1,11 @@
 #include "oracle.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-
-#include "keysort.h"
 
 namespace {
 
-constexpr std::size_t max_line_bytes = 63;
+constexpr std::size_t MAX_LINE_BYTES = 63;
 
 // Each line with its line feed; the last one may lack it.
 std::vector<std::string_view> lines_of(std::string_view bytes) {
@@ -33,20 +30,9 @@ std::vector<std::string> sorted_with_line_feeds(
   return texts;
 }
 
-std::string joined(const std::vector<std::string>& records) {
-  std::string output;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string& record = records[i];
-    output += record;
-    const bool has_line_feed = !record.empty() && record.back() == '\n';
-    if (!has_line_feed && i + 1 < records.size()) output += '\n';
-  }
-  return output;
-}
-
 std::string too_long_message(unsigned long line) {
   return "Error: keyword on line " + std::to_string(line) + " of file \"" +
-         pipeline_file_name +
+         PIPELINE_FILE_NAME +
          "\" is too long\n"
          "A keyword line may hold at most 63 bytes, its line feed included\n";
 }
@@ -68,8 +54,6 @@ std::string check_lines(const std::vector<std::string>& records,
   return "";
 }
 
-// std::string compares its bytes as unsigned char, as strcmp does, and a
-// record holds no NUL, so this sort is the keyword order.
 std::string check_records(std::vector<std::string> records,
                           std::string_view output) {
   std::sort(records.begin(), records.end());
@@ -87,7 +71,7 @@ std::string check_records(std::vector<std::string> records,
       sorted_with_line_feeds(line_records)) {
     return "the output does not hold exactly the kept records";
   }
-  const std::string expected = joined(records);
+  const std::string expected = expected_output(records);
   if (output != expected) {
     const std::size_t at = std::mismatch(output.begin(), output.end(),
                                          expected.begin(), expected.end())
@@ -100,13 +84,27 @@ std::string check_records(std::vector<std::string> records,
 
 }  // namespace
 
+// std::string compares its bytes as unsigned char, as strcmp does, and a
+// record holds no NUL, so this sort is the keyword order.
+std::string expected_output(std::vector<std::string> records) {
+  std::sort(records.begin(), records.end());
+  std::string output;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string& record = records[i];
+    output += record;
+    const bool has_line_feed = !record.empty() && record.back() == '\n';
+    if (!has_line_feed && i + 1 < records.size()) output += '\n';
+  }
+  return output;
+}
+
 reference_file split_reference(std::string_view bytes) {
   reference_file file;
   unsigned long number = 0;
   for (std::string_view line : lines_of(bytes)) {
     ++number;
     if (line == "\n" || line.front() == '#') continue;
-    if (line.size() > max_line_bytes) {
+    if (line.size() > MAX_LINE_BYTES) {
       file.records.clear();
       file.too_long_line = number;
       return file;
@@ -114,29 +112,6 @@ reference_file split_reference(std::string_view bytes) {
     file.records.emplace_back(line.substr(0, line.find('\0')));
   }
   return file;
-}
-
-int main_steps(std::FILE* input, std::FILE* output) {
-  return finish_output(output,
-                       sort_keywords_file(input, pipeline_file_name, output));
-}
-
-pipeline_run run_on_stream(std::FILE* input, const pipeline_steps& steps) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* output = open_memstream(&buffer, &size);
-  if (!input || !output) std::abort();
-  pipeline_run run;
-  run.status = steps(input, output);
-  if (std::fclose(output) != 0) std::abort();
-  run.output.assign(buffer, size);
-  std::free(buffer);
-  return run;
-}
-
-pipeline_run run_pipeline(std::string_view input, const pipeline_steps& steps) {
-  return run_on_stream(
-      fmemopen(const_cast<char*>(input.data()), input.size(), "r"), steps);
 }
 
 std::string check_run(std::string_view input, const pipeline_run& run,

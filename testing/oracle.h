@@ -1,10 +1,10 @@
-// The oracle that the fuzz target and the corpus replay judge keysort by.
+// The oracle that the fuzz target, the corpus replay and the tests judge
+// keysort by.
 //
 // split_reference is a reference reader of its own, written apart from the
 // tool's reader and as plainly as it can be: it says which records a keywords
 // file holds, or which line is the first kept line that is too long.
-// run_pipeline runs the tool's whole pipeline in memory: read, sort and write
-// through sort_keywords_file and finish_output, as main does on a file.
+// expected_output is what a run that sorts those records must write.
 // check_run holds a run against the reference and returns what is wrong with
 // it, in words, or an empty string when it passes every check:
 //   - a run fails with the too-long message, naming the right line, exactly
@@ -22,14 +22,14 @@
 // Owns: everything returned is a value; the runs open and close their own
 // streams.
 
-#ifndef KEYSORT_FUZZ_ORACLE_H_
-#define KEYSORT_FUZZ_ORACLE_H_
+#ifndef KEYSORT_TESTING_ORACLE_H_
+#define KEYSORT_TESTING_ORACLE_H_
 
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pipeline.h"
 
 struct reference_file {
   std::vector<std::string> records;  // the kept lines in file order
@@ -38,24 +38,9 @@ struct reference_file {
 
 reference_file split_reference(std::string_view bytes);
 
-struct pipeline_run {
-  int status = -1;
-  std::string output;
-};
-
-// The name the runs give their input, as it appears in the messages.
-inline constexpr const char* pipeline_file_name = "keywords";
-
-// What a run does with its input and output streams; main_steps is what main
-// does with an open file: sort_keywords_file, then finish_output.
-using pipeline_steps = std::function<int(std::FILE* input, std::FILE* output)>;
-int main_steps(std::FILE* input, std::FILE* output);
-
-// Runs `steps` on `input`, which they take over, with an output in memory.
-pipeline_run run_on_stream(std::FILE* input,
-                           const pipeline_steps& steps = main_steps);
-pipeline_run run_pipeline(std::string_view input,
-                          const pipeline_steps& steps = main_steps);
+// The records in keyword order, each followed by a line feed when it lacks
+// one and another record follows.
+std::string expected_output(std::vector<std::string> records);
 
 // `rerun` is the pipeline run on run.output; it is looked at only when `run`
 // succeeded.
@@ -65,4 +50,4 @@ std::string check_run(std::string_view input, const pipeline_run& run,
 // Runs the pipeline on `input`, and again on its output, and checks both.
 std::string check_pipeline(std::string_view input);
 
-#endif  // KEYSORT_FUZZ_ORACLE_H_
+#endif  // KEYSORT_TESTING_ORACLE_H_
