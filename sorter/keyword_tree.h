@@ -9,10 +9,14 @@
 // alone, and equal texts descend to the left, so of two equal texts the one
 // inserted later is listed first.
 //
+// Use:   new_node and insert_node, called once per record in file order,
+//        define the tree; the tool itself builds that same tree, node for
+//        node, with build_tree (tree_builder.h), which is tested against
+//        them, and then lists it with flatten_tree.
 // Owns:  a tree owns its nodes. Those made one by one with new_node go back
-//        through free_tree; build_tree (tree_builder.h) makes a whole tree in
-//        one block, released with it. A node points at its text but does not
-//        own it: the texts must outlive the tree.
+//        through free_tree; build_tree makes a whole tree in one block,
+//        released with it. A node points at its text but does not own it:
+//        the texts must outlive the tree.
 // Depth: nothing here recurses, so a tree as deep as it has nodes (keywords
 //        inserted in ascending or descending order) is walked and released
 //        without growing the call stack.
@@ -37,14 +41,16 @@ keyword_node* insert_node(keyword_node* root, keyword_node* node);
 
 // Stores the tree's texts in ascending order into list[index], list[index+1],
 // ... and returns the index after the last one written, that is `index` plus
-// the number of nodes. `list` must have room for them. The walk threads the
-// tree through its empty right links as it goes and restores every link
-// before it returns, so it needs no memory of its own and cannot fail.
+// the number of nodes. `list` must have room for them. The walk is a threaded
+// in-order walk (Morris traversal): it threads the tree through its empty
+// right links as it goes and restores every link before it returns, so it
+// needs no memory of its own and cannot fail.
 std::size_t flatten_tree(keyword_node* root, const char** list,
                          std::size_t index);
 
-// Releases every node of the tree; the texts are left alone. A null root is
-// allowed.
+// Releases every node of the tree, made with new_node; the texts are left
+// alone. A null root is allowed. Release is by rotation: each left child is
+// rotated up until the root has none and can go, so no stack is needed.
 void free_tree(keyword_node* root);
 
 #endif  // KEYSORT_KEYWORD_TREE_H_

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ struct order_case {
   std::string greater;
 };
 
+void PrintTo(const order_case& pair, std::ostream* out) { *out << pair.name; }
+
 class KeywordOrder : public testing::TestWithParam<order_case> {};
 
 TEST_P(KeywordOrder, ListsTheSmallerFirstWhicheverComesFirst) {
@@ -156,26 +159,26 @@ class DeepChain : public testing::TestWithParam<bool> {};
 
 TEST_P(DeepChain, InsertsFlattensAndFreesWithoutRecursion) {
   const bool ascending = GetParam();
-  constexpr std::size_t depth = 1'000'000;
-  std::vector<std::string> texts(depth + 1);
-  for (std::size_t i = 0; i <= depth; ++i) {
-    const std::size_t rank = ascending ? i : depth - i;
+  constexpr std::size_t DEPTH = 1'000'000;
+  std::vector<std::string> texts(DEPTH + 1);
+  for (std::size_t i = 0; i <= DEPTH; ++i) {
+    const std::size_t rank = ascending ? i : DEPTH - i;
     texts[i] = std::to_string(10'000'000 + rank) + "\n";
   }
   keyword_node* root = new_node(texts[0].c_str());
   keyword_node* bottom = root;
-  for (std::size_t i = 1; i < depth; ++i) {
+  for (std::size_t i = 1; i < DEPTH; ++i) {
     keyword_node* node = new_node(texts[i].c_str());
     (ascending ? bottom->right : bottom->left) = node;
     bottom = node;
   }
-  keyword_node* last = new_node(texts[depth].c_str());
+  keyword_node* last = new_node(texts[DEPTH].c_str());
   EXPECT_EQ(insert_node(root, last), root);
   EXPECT_EQ(ascending ? bottom->right : bottom->left, last);
 
-  const std::vector<const char*> list = flatten(root, depth + 1);
-  for (std::size_t i = 0; i <= depth; ++i) {
-    const std::size_t position = ascending ? i : depth - i;
+  const std::vector<const char*> list = flatten(root, DEPTH + 1);
+  for (std::size_t i = 0; i <= DEPTH; ++i) {
+    const std::size_t position = ascending ? i : DEPTH - i;
     ASSERT_EQ(list[position], texts[i].c_str()) << "entry " << position;
   }
   free_tree(root);
