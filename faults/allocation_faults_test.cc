@@ -61,9 +61,9 @@ struct input_case {
 
 void PrintTo(const input_case& input, std::ostream* out) { *out << input.name; }
 
-class AllocationFaults : public testing::TestWithParam<input_case> {};
+class FailingAllocations : public testing::TestWithParam<input_case> {};
 
-TEST_P(AllocationFaults, EachFailedAllocationGivesOnlyTheMemoryMessage) {
+TEST_P(FailingAllocations, EachGivesOnlyTheMemoryMessage) {
   const scratch_dir dir;
   const std::string path = dir.write_file("keywords", GetParam().input);
   const std::string memory_message =
@@ -94,7 +94,7 @@ TEST_P(AllocationFaults, EachFailedAllocationGivesOnlyTheMemoryMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Allocation, AllocationFaults,
+    Allocation, FailingAllocations,
     testing::Values(input_case{"EmptyFile", ""},
                     input_case{"OnlyCommentsAndEmptyLines", "# a\n\n#\n"},
                     input_case{"FewKeywords", "b\na\n# c\n\nc\nab\0cut\n"s},

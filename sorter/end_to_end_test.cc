@@ -260,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         sort_case{"LastLineWithoutLineFeedGetsOneWhenFollowed", "b\na",
                   "a\nb\n"},
         sort_case{"GreatestWithoutLineFeedEndsOutput", "a\nz", "a\nz"},
+        sort_case{"LastLineWithoutLineFeedBeforeItsLongerKin",
+                  "z\nz\t\nz\tx\nz", "z\nz\t\nz\tx\nz\n"},
         sort_case{"NulCutRecordGetsLineFeed", "b\nab\0cd\n\0\n"s, "\nab\nb\n"},
         sort_case{"CarriageReturnsPassUnchanged", "b\r\na\r\n\r\n",
                   "\r\na\r\nb\r\n"}),
