@@ -15,6 +15,7 @@
 #include "allocation_countdown.h"
 #include "keysort.h"
 #include "memory_streams.h"
+#include "messages.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -66,10 +67,6 @@ class FailingAllocations : public testing::TestWithParam<input_case> {};
 TEST_P(FailingAllocations, EachGivesOnlyTheMemoryMessage) {
   const scratch_dir dir;
   const std::string path = dir.write_file("keywords", GetParam().input);
-  const std::string memory_message =
-      "Error: not enough memory to sort file \"" + path +
-      "\"\n"
-      "Free some memory or split the keywords file, then try again\n";
   const countdown_run undisturbed = run_with_countdown(path, NEVER_FAIL, false);
   for (bool persistent : {false, true}) {
     std::size_t failing = 0;
@@ -83,7 +80,7 @@ TEST_P(FailingAllocations, EachGivesOnlyTheMemoryMessage) {
         break;
       }
       ASSERT_EQ(run.status, 1) << "allocation " << failing;
-      ASSERT_EQ(run.output, memory_message) << "allocation " << failing;
+      ASSERT_EQ(run.output, memory_message(path)) << "allocation " << failing;
     }
     // Every run opens its file at least, so a countdown that never fails
     // anything has not reached the tool.

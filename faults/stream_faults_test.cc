@@ -19,17 +19,14 @@
 #include "keysort.h"
 #include "keyword_reader.h"
 #include "memory_streams.h"
+#include "messages.h"
 #include "pipeline.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-const std::string READ_ERROR_MESSAGE =
-    "Error: unable to read file \"keywords\"\n"
-    "The file could not be read to its end, so nothing was sorted\n";
-const std::string WRITE_ERROR_MESSAGE =
-    "Error: unable to write the sorted keywords\n";
+const std::string READ_ERROR_MESSAGE = read_error_message(PIPELINE_FILE_NAME);
 
 // Several reads' worth of input, with comments, empty lines, a NUL and a
 // last line without a line feed.
@@ -205,7 +202,7 @@ class WriteFaults : public testing::TestWithParam<write_case> {
 
   void expect_failed(const write_run& run) {
     ASSERT_EQ(run.status, 1);
-    ASSERT_EQ(run.err, GetParam().reports_failure ? WRITE_ERROR_MESSAGE : "");
+    ASSERT_EQ(run.err, GetParam().reports_failure ? write_error_message() : "");
   }
 };
 

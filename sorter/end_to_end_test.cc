@@ -18,29 +18,12 @@
 
 #include "keysort.h"
 #include "memory_checkers.h"
+#include "messages.h"
 #include "scratch_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-const std::string USAGE_TAIL =
-    " filename [ > out_file ]\n"
-    "where filename is the name of the keywords file to sort\n";
-const std::string WRITE_ERROR_MESSAGE =
-    "Error: unable to write the sorted keywords\n";
-
-std::string open_error(const std::string& name) {
-  return "Error: unable to open file \"" + name + "\"\n" +
-         "Make sure the file exists and that the path you specified is "
-         "correct\n";
-}
-
-std::string memory_error(const std::string& name) {
-  return "Error: not enough memory to sort file \"" + name +
-         "\"\n"
-         "Free some memory or split the keywords file, then try again\n";
-}
 
 // Keywords in scrambled order whose sorted output fills several pieces.
 std::string many_keywords(int count) {
@@ -83,6 +66,15 @@ std::string strace_path() {
     if (access(path.c_str(), X_OK) == 0) return path.string();
   }
   return "";
+}
+
+// Why a test cannot run keysort under strace here, or null when it can.
+const char* why_not_under_strace() {
+  if (strace_path().empty()) return "needs strace";
+  if (built_with_sanitizers() || under_valgrind()) {
+    return "memory checkers cannot run under strace";
+  }
+  return nullptr;
 }
 
 class Keysort : public testing::Test {
@@ -208,7 +200,7 @@ TEST_F(Keysort, MissingOrEmptyArgumentPrintsUsageWithTheInvocationName) {
         std::vector<std::string>{"", "x"}}) {
     const run_result result = run({.args = args});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "Usage: "s + KEYSORT_BINARY + USAGE_TAIL);
+    EXPECT_EQ(result.out, usage_message(KEYSORT_BINARY));
     EXPECT_EQ(result.err, "");
   }
 }
@@ -216,7 +208,7 @@ TEST_F(Keysort, MissingOrEmptyArgumentPrintsUsageWithTheInvocationName) {
 TEST_F(Keysort, UsageShowsTheNameAsInvoked) {
   if (under_valgrind()) GTEST_SKIP() << "valgrind passes a name of its own";
   const run_result renamed = run({.program = "some/dir/ks"});
-  EXPECT_EQ(renamed.out, "Usage: some/dir/ks" + USAGE_TAIL);
+  EXPECT_EQ(renamed.out, usage_message("some/dir/ks"));
 }
 
 TEST_F(Keysort, UnopenableFileOrDirectoryPrintsOpenError) {
@@ -224,7 +216,7 @@ TEST_F(Keysort, UnopenableFileOrDirectoryPrintsOpenError) {
                                   "no such dir/%s \"quoted\""s}) {
     const run_result result = run({.args = {name}});
     EXPECT_EQ(result.status, 1) << name;
-    EXPECT_EQ(result.out, open_error(name));
+    EXPECT_EQ(result.out, open_error_message(name));
     EXPECT_EQ(result.err, "");
   }
 }
@@ -279,11 +271,7 @@ TEST_F(Keysort, TooLongLineStopsTheRunWithItsLineNumber) {
       "keywords", "a\n# comment\n\n" + std::string(63, 'k') + "\nb\n");
   const run_result result = run({.args = {name}});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
-            "Error: keyword on line 4 of file \"" + name +
-                "\" is too long\n"
-                "A keyword line may hold at most 63 bytes, its line "
-                "feed included\n");
+  EXPECT_EQ(result.out, too_long_message(4, name));
   EXPECT_EQ(result.err, "");
 }
 
@@ -291,9 +279,7 @@ TEST_F(Keysort, ReadErrorIsNotPassedOffAsSuccess) {
   // Offset 0 of a process's own memory is never mapped: the first read fails.
   const run_result result = run({.args = {"/proc/self/mem"}});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
-            "Error: unable to read file \"/proc/self/mem\"\n"
-            "The file could not be read to its end, so nothing was sorted\n");
+  EXPECT_EQ(result.out, read_error_message("/proc/self/mem"));
   EXPECT_EQ(result.err, "");
 }
 
@@ -303,7 +289,7 @@ TEST_F(Keysort, FailedWriteOfTheSortedListIsReported) {
        {output_target::dev_full, output_target::closed}) {
     const run_result result = run({.args = {name}, .output = target});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Error: unable to write the sorted keywords\n");
+    EXPECT_EQ(result.err, write_error_message());
   }
 }
 
@@ -336,24 +322,21 @@ TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {
   const run_result result =
       run({.args = {name}, .address_space_limit = 64u << 20});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, memory_error(name));
+  EXPECT_EQ(result.out, memory_message(name));
   EXPECT_EQ(result.err, "");
 }
 
 // Opening the file takes memory too, and what runs out there is memory, not
 // the file.
 TEST_F(Keysort, NoMemoryToOpenTheFileIsNoMemory) {
-  if (strace_path().empty()) GTEST_SKIP() << "needs strace";
-  if (built_with_sanitizers() || under_valgrind()) {
-    GTEST_SKIP() << "memory checkers cannot run under strace";
-  }
+  if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
   const std::string name = write_file("keywords", "b\na\n");
   const run_result result =
       run({.args = {name},
            .strace_args = {"-o", "/dev/null", "-P", name, "-e",
                            "inject=openat:error=ENOMEM"}});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, memory_error(name));
+  EXPECT_EQ(result.out, memory_message(name));
   EXPECT_EQ(result.err, "");
 }
 
@@ -361,10 +344,7 @@ TEST_F(Keysort, NoMemoryToOpenTheFileIsNoMemory) {
 // output there: what reached it is a prefix of the sorted keywords, whole
 // pieces, never a list with a piece missing from its middle.
 TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
-  if (strace_path().empty()) GTEST_SKIP() << "needs strace";
-  if (built_with_sanitizers() || under_valgrind()) {
-    GTEST_SKIP() << "memory checkers cannot run under strace";
-  }
+  if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
   const std::string name = write_file("keywords", many_keywords(20'000));
   const std::string full = run({.args = {name}}).out;
   const std::size_t pieces =
@@ -377,7 +357,7 @@ TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
                  "-o", "/dev/null", "-e",
                  "inject=write:error=ENOSPC:when=" + std::to_string(failing)}});
     EXPECT_EQ(result.status, 1) << "write " << failing;
-    EXPECT_EQ(result.err, WRITE_ERROR_MESSAGE) << "write " << failing;
+    EXPECT_EQ(result.err, write_error_message()) << "write " << failing;
     EXPECT_EQ(result.out, full.substr(0, (failing - 1) * OUTPUT_PIECE_SIZE))
         << "write " << failing;
   }
@@ -390,7 +370,7 @@ TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
   ASSERT_GT(full.size(), LIMIT);
   const run_result result = run({.args = {name}, .file_size_limit = LIMIT});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, WRITE_ERROR_MESSAGE);
+  EXPECT_EQ(result.err, write_error_message());
   EXPECT_LE(result.out.size(), LIMIT);
   EXPECT_EQ(result.out, full.substr(0, result.out.size()));
 }
@@ -415,7 +395,7 @@ TEST_F(Keysort, UnreadableFilePrintsOpenError) {
   ASSERT_EQ(chmod(name.c_str(), 0), 0);
   const run_result result = run({.args = {name}});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, open_error(name));
+  EXPECT_EQ(result.out, open_error_message(name));
   EXPECT_EQ(result.err, "");
 }
 
@@ -429,7 +409,7 @@ TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
   const run_result starved = run({.args = {name}, .open_files_limit = 3});
   EXPECT_NE(starved.status, 0);
   if (!starved.out.empty()) {
-    EXPECT_EQ(starved.out, open_error(name));
+    EXPECT_EQ(starved.out, open_error_message(name));
   }
 
   const run_result enough = run({.args = {name}, .open_files_limit = 4});
@@ -457,7 +437,7 @@ TEST_F(Keysort, ReaderClosingThePipeEarlyEndsTheRun) {
                                    .output = output_target::pipe_closed_early,
                                    .ignore_sigpipe = true});
   EXPECT_EQ(ignoring.status, 1);
-  EXPECT_EQ(ignoring.err, "Error: unable to write the sorted keywords\n");
+  EXPECT_EQ(ignoring.err, write_error_message());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "messages.h"
+
 namespace {
 
 constexpr std::size_t MAX_LINE_BYTES = 63;
@@ -28,13 +30,6 @@ std::vector<std::string> sorted_with_line_feeds(
   for (std::string& text : texts) text = with_line_feed(std::move(text));
   std::sort(texts.begin(), texts.end());
   return texts;
-}
-
-std::string too_long_message(unsigned long line) {
-  return "Error: keyword on line " + std::to_string(line) + " of file \"" +
-         PIPELINE_FILE_NAME +
-         "\" is too long\n"
-         "A keyword line may hold at most 63 bytes, its line feed included\n";
 }
 
 std::string check_lines(const std::vector<std::string>& records,
@@ -119,7 +114,8 @@ std::string check_run(std::string_view input, const pipeline_run& run,
   const reference_file file = split_reference(input);
   if (file.too_long_line != 0) {
     if (run.status == EXIT_FAILURE &&
-        run.output == too_long_message(file.too_long_line)) {
+        run.output ==
+            too_long_message(file.too_long_line, PIPELINE_FILE_NAME)) {
       return "";
     }
     return "line " + std::to_string(file.too_long_line) +

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "messages.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -59,9 +60,7 @@ TEST_P(Judges, TellsWhatIsWrong) {
 }
 
 const std::string LONG_LINE = std::string(63, 'k') + "\n";
-const std::string TOO_LONG_ON_LINE_2 =
-    "Error: keyword on line 2 of file \"keywords\" is too long\n"
-    "A keyword line may hold at most 63 bytes, its line feed included\n";
+const std::string TOO_LONG_ON_LINE_2 = too_long_message(2, PIPELINE_FILE_NAME);
 
 INSTANTIATE_TEST_SUITE_P(
     Oracle, Judges,
@@ -109,10 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "too long"},
         judged_run{"TooLongOnTheWrongLine",
                    "a\n" + LONG_LINE,
-                   {1,
-                    "Error: keyword on line 1 of file \"keywords\" is too "
-                    "long\nA keyword line may hold at most 63 bytes, its "
-                    "line feed included\n"},
+                   {1, too_long_message(1, PIPELINE_FILE_NAME)},
                    {},
                    "line 2 is too long"},
         judged_run{"TooLongReported",
