@@ -1,0 +1,222 @@
+// What keysort.exe does that only Windows makes it do: the keywords file is
+// read as a text stream (CR LF as LF, a disk file ending at its first 0x1A
+// byte), standard output and standard error are text streams that write
+// each line feed as CR LF, a file can be held open by another process
+// without sharing, and a directory cannot be opened at all.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keysort_process.h"
+#include "messages.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Runs keysort on a file holding `input`.
+run_result run_on(const scratch_dir& scratch, const std::string& input,
+                  output_target output = output_target::captured) {
+  return run_keysort(
+      {.args = {scratch.write_file("keywords", input)}, .output = output},
+      scratch.path());
+}
+
+// A comment line that takes up the first `size` bytes of a file, its CR LF
+// included, so that what follows it starts at byte `size`.
+std::string comment_of_size(std::size_t size) {
+  std::string comment(size - 2, 'c');
+  comment.front() = '#';
+  return comment + "\r\n";
+}
+
+struct text_case {
+  const char* name;
+  std::string input;
+  std::string output;  // one line feed per line end, as in sort_cases.h
+};
+
+class TextStream : public testing::TestWithParam<text_case> {};
+
+TEST_P(TextStream, ReadsTheFileAsText) {
+  const scratch_dir scratch;
+  const run_result result = run_on(scratch, GetParam().input);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, as_written(GetParam().output));
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TextStream,
+    testing::Values(
+        text_case{"CarriageReturnLineFeedReadsAsLineFeed",
+                  "b\r\na\r\n# c\r\n", "a\nb\n"},
+        text_case{"LineOfOnlyCarriageReturnLineFeedIsEmpty",
+                  "b\r\n\r\n\r\na\r\n", "a\nb\n"},
+        text_case{"LoneCarriageReturnStaysInItsKeyword", "b\ra\r\nb\r\n",
+                  "b\n" "b\ra\n"},
+        text_case{"CarriageReturnBeforeCarriageReturnLineFeedStays",
+                  "k\r\r\nk\r\n", "k\nk\r\n"},
+        text_case{"CarriageReturnEndingTheFileStays", "b\r\na\r",
+                  "a\r\nb\n"},
+        // The run-time library reads the file in blocks of 4096 bytes and
+        // must look past the end of one to see that a CR is followed by LF.
+        text_case{"CarriageReturnLineFeedAcrossTheRuntimesBlock",
+                  comment_of_size(4096 - 12) + "keyword one\r\nb\r\n",
+                  "b\nkeyword one\n"},
+        text_case{"SubstituteByteEndsTheFile", "b\r\na\r\n\x1a" "c\r\n",
+                  "a\nb\n"},
+        text_case{"SubstituteByteEndsTheFileInsideAKeyword",
+                  "c\r\nab\x1a" "cd\r\na\r\n", "ab\nc\n"},
+        text_case{"SubstituteByteEndsTheFileInsideAComment",
+                  "b\r\n# c\x1a\r\na\r\n", "b\n"},
+        text_case{"SubstituteByteFirstLeavesNothing", "\x1a" "b\r\na\r\n",
+                  ""},
+        text_case{"SubstituteByteAfterTheRuntimesFirstBlock",
+                  comment_of_size(4096) + "b\r\na\r\n\x1a" "c\r\n",
+                  "a\nb\n"},
+        text_case{"SixtyTwoBytesAndCarriageReturnLineFeedFit",
+                  std::string(62, 'k') + "\r\na\r\n",
+                  "a\n" + std::string(62, 'k') + "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct too_long_case {
+  const char* name;
+  std::string input;
+  unsigned long line;
+};
+
+class TooLongAsText : public testing::TestWithParam<too_long_case> {};
+
+TEST_P(TooLongAsText, NamesTheLineCountedByLineFeeds) {
+  const scratch_dir scratch;
+  const std::string name = scratch.write_file("keywords", GetParam().input);
+  const run_result result = run_keysort({.args = {name}}, scratch.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, as_written(too_long_message(GetParam().line, name)));
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TooLongAsText,
+    testing::Values(
+        // Read as it is on disk, the line of 62 bytes would be too long.
+        too_long_case{"SixtyThreeBytesAndCarriageReturnLineFeed",
+                      "a\r\n" + std::string(62, 'k') +
+                          "\r\n# comment\r\n\r\n" + std::string(63, 'k') +
+                          "\r\nb\r\n",
+                      5},
+        too_long_case{"LoneCarriageReturnCounts",
+                      "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
+        too_long_case{"LoneCarriageReturnsEndNoLine",
+                      "a\rb\rc\r\n" + std::string(64, 'k'), 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Windows, MessagesEndTheirLinesWithCarriageReturnLineFeed) {
+  const scratch_dir scratch;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+    const run_result result =
+        run_keysort({.args = args, .program = "some\\dir\\ks"},
+                    scratch.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, as_written(usage_message("some\\dir\\ks")));
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// A file that the test holds open without sharing: no other process may
+// open it, for reading or anything else, while the test keeps the handle.
+class held_file {
+ public:
+  explicit held_file(const std::string& name)
+      : handle_(CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << name;
+  }
+  ~held_file() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  held_file(const held_file&) = delete;
+  held_file& operator=(const held_file&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+TEST(Windows, UnopenableFilesGiveTheOpenError) {
+  const scratch_dir scratch;
+  const std::string held = scratch.write_file("held", "b\r\na\r\n");
+  const held_file holder(held);
+  const std::string folder = scratch.path().string();
+  for (const std::string& name :
+       {held, folder, folder + "\\", (scratch.path() / "missing").string(),
+        // Neither expanded as a pattern nor taken apart at its blanks.
+        "*"s, "no such dir\\%s \"quoted\" *.txt"s}) {
+    const run_result result = run_keysort({.args = {name}}, scratch.path());
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.out, as_written(open_error_message(name)));
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// Windows has no device that is always full; an output open for reading
+// only, an output that is not there, and a pipe whose reader has gone all
+// refuse the write instead.
+class FailedWrite : public testing::TestWithParam<output_target> {};
+
+// The list is far more than the pipe holds, so that the run is still
+// writing when the reader goes.
+TEST_P(FailedWrite, OfTheSortedListIsReportedOnStandardError) {
+  std::string keywords;
+  for (int i = 0; i < 2'000; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % 2'000) +
+                " of a file that sorts to more than a pipe holds\r\n";
+  }
+  const scratch_dir scratch;
+  const run_result result = run_on(scratch, keywords, GetParam());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, as_written(write_error_message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FailedWrite,
+                         testing::Values(output_target::read_only,
+                                         output_target::closed,
+                                         output_target::reader_gone),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case output_target::read_only:
+                               return "ReadOnlyOutput";
+                             case output_target::closed:
+                               return "NoOutput";
+                             case output_target::reader_gone:
+                               return "PipeWithoutReader";
+                             case output_target::captured:
+                               break;
+                           }
+                           return "Captured";
+                         });
+
+// A message is not the sorted list: its failed write is not reported, but
+// the run still fails. (A pipe would take the whole of a message.)
+TEST(Windows, FailedWriteOfAMessageStillFails) {
+  const scratch_dir scratch;
+  for (output_target output :
+       {output_target::read_only, output_target::closed}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{},
+          std::vector<std::string>{(scratch.path() / "missing").string()}}) {
+      const run_result result =
+          run_keysort({.args = args, .output = output}, scratch.path());
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Keywords files and the sorted list keysort makes of each: one table for
+// the end-to-end tests of every platform. Each input reads the same from a
+// text stream as from a binary one (it holds no CR and no 0x1A byte), and
+// each output is given with one line feed per line end; the bytes a
+// platform writes for it are as_written(output) (keysort_process.h).
+
+#ifndef KEYSORT_END_TO_END_SORT_CASES_H_
+#define KEYSORT_END_TO_END_SORT_CASES_H_
+
+#include <string>
+#include <vector>
+
+struct sort_case {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+extern const std::vector<sort_case> sort_cases;
+
+#endif  // KEYSORT_END_TO_END_SORT_CASES_H_
