@@ -20,10 +20,10 @@ int report(std::FILE* output, const char* first_line, const char* second_line,
   return EXIT_FAILURE;
 }
 
-int report_too_long(std::FILE* output, unsigned long line_number,
+int report_too_long(std::FILE* output, unsigned long long line_number,
                     const char* file_name) {
   static_cast<void>(std::fprintf(
-      output, "Error: keyword on line %lu of file \"%s\" is too long\n",
+      output, "Error: keyword on line %llu of file \"%s\" is too long\n",
       line_number, file_name));
   static_cast<void>(std::fputs(
       "A keyword line may hold at most 63 bytes, its line feed included\n",
