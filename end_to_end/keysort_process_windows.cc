@@ -5,9 +5,8 @@
 // closing it leaves the pipe without a reader. The tests of a program run one
 // after another, so no other run's handles are inheritable at the time.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "keysort_process.h"
 #include "scratch_dir.h"
@@ -53,10 +52,9 @@ SECURITY_ATTRIBUTES inheritable() {
 owned_handle open_inheritable(const std::filesystem::path& path, DWORD access,
                               DWORD disposition) {
   SECURITY_ATTRIBUTES attributes = inheritable();
-  return owned_handle(CreateFileW(path.c_str(), access,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  &attributes, disposition,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  return owned_handle(
+      CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &attributes, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // One argument as the C runtime's command-line parser takes it back apart:
@@ -105,8 +103,8 @@ std::string command_line(const std::string& program,
 void read_a_little_and_close(owned_handle& reader) {
   char first_bytes[16];
   DWORD got = 0;
-  EXPECT_TRUE(ReadFile(reader.get(), first_bytes, sizeof first_bytes, &got,
-                       nullptr));
+  EXPECT_TRUE(
+      ReadFile(reader.get(), first_bytes, sizeof first_bytes, &got, nullptr));
   EXPECT_GT(got, 0u);
   reader.reset();
 }
@@ -139,8 +137,7 @@ run_result run_keysort(const run_options& options,
   run_result result;
 
   owned_handle input(open_inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING));
-  owned_handle error(
-      open_inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS));
+  owned_handle error(open_inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS));
   owned_handle output;
   owned_handle pipe_reader;
   switch (options.output) {

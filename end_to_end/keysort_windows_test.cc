@@ -4,9 +4,8 @@
 // each line feed as CR LF, a file can be held open by another process
 // without sharing, and a directory cannot be opened at all.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -35,6 +34,9 @@ std::string comment_of_size(std::size_t size) {
   return comment + "\r\n";
 }
 
+// The byte that ends a text file, Ctrl-Z.
+const std::string ctrl_z = "\x1a";
+
 struct text_case {
   const char* name;
   std::string input;
@@ -54,31 +56,29 @@ TEST_P(TextStream, ReadsTheFileAsText) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, TextStream,
     testing::Values(
-        text_case{"CarriageReturnLineFeedReadsAsLineFeed",
-                  "b\r\na\r\n# c\r\n", "a\nb\n"},
+        text_case{"CarriageReturnLineFeedReadsAsLineFeed", "b\r\na\r\n# c\r\n",
+                  "a\nb\n"},
         text_case{"LineOfOnlyCarriageReturnLineFeedIsEmpty",
                   "b\r\n\r\n\r\na\r\n", "a\nb\n"},
         text_case{"LoneCarriageReturnStaysInItsKeyword", "b\ra\r\nb\r\n",
-                  "b\n" "b\ra\n"},
+                  "b\nb\ra\n"},
         text_case{"CarriageReturnBeforeCarriageReturnLineFeedStays",
                   "k\r\r\nk\r\n", "k\nk\r\n"},
-        text_case{"CarriageReturnEndingTheFileStays", "b\r\na\r",
-                  "a\r\nb\n"},
+        text_case{"CarriageReturnEndingTheFileStays", "b\r\na\r", "a\r\nb\n"},
         // The run-time library reads the file in blocks of 4096 bytes and
         // must look past the end of one to see that a CR is followed by LF.
         text_case{"CarriageReturnLineFeedAcrossTheRuntimesBlock",
                   comment_of_size(4096 - 12) + "keyword one\r\nb\r\n",
                   "b\nkeyword one\n"},
-        text_case{"SubstituteByteEndsTheFile", "b\r\na\r\n\x1a" "c\r\n",
+        text_case{"CtrlZEndsTheFile", "b\r\na\r\n" + ctrl_z + "c\r\n",
                   "a\nb\n"},
-        text_case{"SubstituteByteEndsTheFileInsideAKeyword",
-                  "c\r\nab\x1a" "cd\r\na\r\n", "ab\nc\n"},
-        text_case{"SubstituteByteEndsTheFileInsideAComment",
-                  "b\r\n# c\x1a\r\na\r\n", "b\n"},
-        text_case{"SubstituteByteFirstLeavesNothing", "\x1a" "b\r\na\r\n",
-                  ""},
-        text_case{"SubstituteByteAfterTheRuntimesFirstBlock",
-                  comment_of_size(4096) + "b\r\na\r\n\x1a" "c\r\n",
+        text_case{"CtrlZEndsTheFileInsideAKeyword",
+                  "c\r\nab" + ctrl_z + "cd\r\na\r\n", "ab\nc\n"},
+        text_case{"CtrlZEndsTheFileInsideAComment",
+                  "b\r\n# c" + ctrl_z + "\r\na\r\n", "b\n"},
+        text_case{"CtrlZFirstLeavesNothing", ctrl_z + "b\r\na\r\n", ""},
+        text_case{"CtrlZAfterTheRuntimesFirstBlock",
+                  comment_of_size(4096) + "b\r\na\r\n" + ctrl_z + "c\r\n",
                   "a\nb\n"},
         text_case{"SixtyTwoBytesAndCarriageReturnLineFeedFit",
                   std::string(62, 'k') + "\r\na\r\n",
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct too_long_case {
   const char* name;
   std::string input;
-  unsigned long line;
+  unsigned long long line;
 };
 
 class TooLongAsText : public testing::TestWithParam<too_long_case> {};
@@ -107,9 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Read as it is on disk, the line of 62 bytes would be too long.
         too_long_case{"SixtyThreeBytesAndCarriageReturnLineFeed",
-                      "a\r\n" + std::string(62, 'k') +
-                          "\r\n# comment\r\n\r\n" + std::string(63, 'k') +
-                          "\r\nb\r\n",
+                      "a\r\n" + std::string(62, 'k') + "\r\n# comment\r\n\r\n" +
+                          std::string(63, 'k') + "\r\nb\r\n",
                       5},
         too_long_case{"LoneCarriageReturnCounts",
                       "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
@@ -122,8 +121,7 @@ TEST(Windows, MessagesEndTheirLinesWithCarriageReturnLineFeed) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{""}}) {
     const run_result result =
-        run_keysort({.args = args, .program = "some\\dir\\ks"},
-                    scratch.path());
+        run_keysort({.args = args, .program = "some\\dir\\ks"}, scratch.path());
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, as_written(usage_message("some\\dir\\ks")));
     EXPECT_EQ(result.err, "");

@@ -20,7 +20,7 @@ inline std::string open_error_message(const std::string& name) {
          "correct\n";
 }
 
-inline std::string too_long_message(unsigned long line,
+inline std::string too_long_message(unsigned long long line,
                                     const std::string& name) {
   return "Error: keyword on line " + std::to_string(line) + " of file \"" +
          name +

@@ -15,9 +15,9 @@ class Sorts : public testing::TestWithParam<sort_case> {};
 
 TEST_P(Sorts, WritesKeptLinesInByteOrder) {
   const scratch_dir scratch;
-  const run_result result = run_keysort(
-      {.args = {scratch.write_file("keywords", GetParam().input)}},
-      scratch.path());
+  const run_result result =
+      run_keysort({.args = {scratch.write_file("keywords", GetParam().input)}},
+                  scratch.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, as_written(GetParam().output));
   EXPECT_EQ(result.err, "");
