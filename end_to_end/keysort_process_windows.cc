@@ -183,7 +183,8 @@ run_result run_keysort(const run_options& options,
   }
   owned_handle child(process.hProcess);
   owned_handle child_thread(process.hThread);
-  // The child has its own copies now; the pipe must have none but its.
+  // The child has its own copies now. Closing the test's leaves the child's
+  // write end the pipe's only one, and the files to the child alone.
   input.reset();
   output.reset();
   error.reset();
