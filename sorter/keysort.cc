@@ -42,12 +42,12 @@ int report(std::FILE* output, const char* first_line, const char* second_line,
                             second_line);
 }
 
-int report_too_long(std::FILE* output, unsigned long line_number,
+int report_too_long(std::FILE* output, unsigned long long line_number,
                     const char* file_name) {
   return report_second_line(
       output,
       std::fprintf(output,
-                   "Error: keyword on line %lu of file \"%s\" is too long\n",
+                   "Error: keyword on line %llu of file \"%s\" is too long\n",
                    line_number, file_name),
       "A keyword line may hold at most 63 bytes, its line feed included\n");
 }

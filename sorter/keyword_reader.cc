@@ -5,7 +5,8 @@
 
 namespace {
 
-keyword_records failure(read_status status, unsigned long line_number = 0) {
+keyword_records failure(read_status status,
+                        unsigned long long line_number = 0) {
   keyword_records records;
   records.status = status;
   records.line_number = line_number;
@@ -28,7 +29,7 @@ keyword_records read_keywords(std::FILE* stream) {
   std::size_t count = 0;
   std::size_t capacity = 1;  // slots the block has room for
   std::size_t length = 0;    // bytes of the current keyword stored so far
-  unsigned long line_number = 1;
+  unsigned long long line_number = 1;
   std::size_t got = 0;
 
   do {

@@ -49,7 +49,9 @@ struct keyword_records {
   read_status status = read_status::ok;
   record_block_ptr record_block;
   std::size_t count = 0;
-  unsigned long line_number = 0;  // set only for line_too_long
+  // Set only for line_too_long. At least 64 bits, as a file may hold more
+  // than 2^32 lines; long has only 32 on Windows.
+  unsigned long long line_number = 0;
 };
 
 keyword_records read_keywords(std::FILE* stream);

@@ -21,11 +21,12 @@ std::vector<std::string> texts_of(const keyword_records& records) {
   return texts;
 }
 
-// The bytes as a file on disk, opened as the tool opens it.
+// The bytes as a file on disk, read back unchanged: what a text stream makes
+// of them is the platform's, and the end-to-end tests show it.
 keyword_records read_all(const std::string& bytes) {
   const scratch_dir dir;
   std::FILE* stream =
-      std::fopen(dir.write_file("keywords", bytes).c_str(), "r");
+      std::fopen(dir.write_file("keywords", bytes).c_str(), "rb");
   if (!stream) {
     ADD_FAILURE() << "cannot open the scratch file";
     return {};
@@ -117,7 +118,7 @@ TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
 struct too_long_case {
   const char* name;
   std::string input;
-  unsigned long line_number;
+  unsigned long long line_number;
 };
 
 void PrintTo(const too_long_case& too_long, std::ostream* out) {

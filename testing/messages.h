@@ -22,7 +22,8 @@ inline std::string open_error_message(const std::string& name,
          line_end;
 }
 
-inline std::string too_long_message(unsigned long line, const std::string& name,
+inline std::string too_long_message(unsigned long long line,
+                                    const std::string& name,
                                     const std::string& line_end = "\n") {
   return "Error: keyword on line " + std::to_string(line) + " of file \"" +
          name + "\" is too long" + line_end +

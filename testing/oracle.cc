@@ -95,7 +95,7 @@ std::string expected_output(std::vector<std::string> records) {
 
 reference_file split_reference(std::string_view bytes) {
   reference_file file;
-  unsigned long number = 0;
+  unsigned long long number = 0;
   for (std::string_view line : lines_of(bytes)) {
     ++number;
     if (line == "\n" || line.front() == '#') continue;

@@ -32,8 +32,8 @@
 #include "pipeline.h"
 
 struct reference_file {
-  std::vector<std::string> records;  // the kept lines in file order
-  unsigned long too_long_line = 0;   // 0 when no kept line is too long
+  std::vector<std::string> records;      // the kept lines in file order
+  unsigned long long too_long_line = 0;  // 0 when no kept line is too long
 };
 
 reference_file split_reference(std::string_view bytes);

@@ -1,0 +1,207 @@
+// What the built keysort does that only a POSIX system lets a test see:
+// read errors and special files, limits on memory, stack, files and
+// descriptors, system calls made to fail under strace, and the signals.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "keysort.h"
+#include "keysort_process.h"
+#include "memory_checkers.h"
+#include "messages.h"
+
+namespace {
+
+// Keywords in scrambled order whose sorted output fills several pieces.
+std::string many_keywords(int count) {
+  std::string keywords;
+  for (int i = 0; i < count; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % count) +
+                " of a file that sorts to several pieces\n";
+  }
+  return keywords;
+}
+
+// Where strace is, or empty when it is not installed.
+std::string strace_path() {
+  for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
+    const std::filesystem::path path = std::filesystem::path(dir) / "strace";
+    if (access(path.c_str(), X_OK) == 0) return path.string();
+  }
+  return "";
+}
+
+// Why a test cannot run keysort under strace here, or null when it can.
+const char* why_not_under_strace() {
+  if (strace_path().empty()) return "needs strace";
+  if (built_with_sanitizers() || under_valgrind()) {
+    return "memory checkers cannot run under strace";
+  }
+  return nullptr;
+}
+
+// The text stream of a POSIX system hands over every byte as it is.
+TEST_F(Keysort, CarriageReturnsPassUnchanged) {
+  const run_result result =
+      run({.args = {write_file("keywords", "b\r\na\r\n\r\n")}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "\r\na\r\nb\r\n");
+}
+
+TEST_F(Keysort, ReadErrorIsNotPassedOffAsSuccess) {
+  // Offset 0 of a process's own memory is never mapped: the first read fails.
+  const run_result result = run({.args = {"/proc/self/mem"}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, read_error_message("/proc/self/mem"));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Keysort, ReadsInputThatCannotSeek) {
+  const run_result result = run(
+      {.args = {"/dev/stdin"}, .posix = {.piped_input = "# piped\nb\n\na\n"}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "a\nb\n");
+}
+
+TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {
+  if (built_with_sanitizers() || under_valgrind()) {
+    GTEST_SKIP() << "memory checkers reserve more address space than the limit";
+  }
+  // Two million records need 128 MiB of slots, twice the limit.
+  std::string keywords;
+  for (int i = 0; i < 2'000'000; ++i) keywords += "k\n";
+  const std::string name = write_file("keywords", keywords);
+  const run_result result =
+      run({.args = {name}, .posix = {.address_space_limit = 64u << 20}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, memory_message(name));
+  EXPECT_EQ(result.err, "");
+}
+
+// Opening the file takes memory too, and what runs out there is memory, not
+// the file.
+TEST_F(Keysort, NoMemoryToOpenTheFileIsNoMemory) {
+  if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
+  const std::string name = write_file("keywords", "b\na\n");
+  const run_result result = run(
+      {.args = {name},
+       .posix = {.strace_args = {strace_path(), "-o", "/dev/null", "-P", name,
+                                 "-e", "inject=openat:error=ENOMEM"}}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, memory_message(name));
+  EXPECT_EQ(result.err, "");
+}
+
+// A write that fails once, as to a disk full for a moment, must end the
+// output there: what reached it is a prefix of the sorted keywords, whole
+// pieces, never a list with a piece missing from its middle.
+TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
+  if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
+  const std::string name = write_file("keywords", many_keywords(20'000));
+  const std::string full = run({.args = {name}}).out;
+  const std::size_t pieces =
+      (full.size() + OUTPUT_PIECE_SIZE - 1) / OUTPUT_PIECE_SIZE;
+  ASSERT_GE(pieces, 3u);
+  for (std::size_t failing : {std::size_t{1}, pieces / 2, pieces}) {
+    const run_result result =
+        run({.args = {name},
+             .posix = {.strace_args = {strace_path(), "-o", "/dev/null", "-e",
+                                       "inject=write:error=ENOSPC:when=" +
+                                           std::to_string(failing)}}});
+    EXPECT_EQ(result.status, 1) << "write " << failing;
+    EXPECT_EQ(result.err, write_error_message()) << "write " << failing;
+    EXPECT_EQ(result.out, full.substr(0, (failing - 1) * OUTPUT_PIECE_SIZE))
+        << "write " << failing;
+  }
+}
+
+TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
+  const std::string name = write_file("keywords", many_keywords(5'000));
+  const std::string full = run({.args = {name}}).out;
+  constexpr std::uint64_t LIMIT = 100'000;
+  ASSERT_GT(full.size(), LIMIT);
+  const run_result result =
+      run({.args = {name}, .posix = {.file_size_limit = LIMIT}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, write_error_message());
+  EXPECT_LE(result.out.size(), LIMIT);
+  EXPECT_EQ(result.out, full.substr(0, result.out.size()));
+}
+
+// Nothing large lives on the stack, so the smallest stack a program is
+// likely to get will do.
+TEST_F(Keysort, SortsWithASmallStack) {
+  if (built_with_sanitizers() || under_valgrind()) {
+    GTEST_SKIP() << "memory checkers need a larger stack of their own";
+  }
+  const std::string name = write_file("keywords", many_keywords(5'000));
+  const std::string full = run({.args = {name}}).out;
+  const run_result result =
+      run({.args = {name}, .posix = {.stack_limit = 64u << 10}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, full);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Keysort, UnreadableFilePrintsOpenError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  const std::string name = write_file("keywords", "b\na\n");
+  ASSERT_EQ(chmod(name.c_str(), 0), 0);
+  const run_result result = run({.args = {name}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, open_error_message(name));
+  EXPECT_EQ(result.err, "");
+}
+
+// With only the three standard descriptors, a program linked dynamically
+// cannot start, as its loader needs a fourth to open the libraries; a static
+// one starts and cannot open the file. Either way it must not pass for a
+// success. With four it must need no more.
+TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
+  if (under_valgrind()) GTEST_SKIP() << "valgrind needs descriptors of its own";
+  const std::string name = write_file("keywords", "b\na\n");
+  const run_result starved =
+      run({.args = {name}, .posix = {.open_files_limit = 3}});
+  EXPECT_NE(starved.status, 0);
+  if (!starved.out.empty()) {
+    EXPECT_EQ(starved.out, open_error_message(name));
+  }
+
+  const run_result enough =
+      run({.args = {name}, .posix = {.open_files_limit = 4}});
+  EXPECT_EQ(enough.status, 0);
+  EXPECT_EQ(enough.out, "a\nb\n");
+  EXPECT_EQ(enough.err, "");
+}
+
+// The output is far more than a pipe holds, so the run is still writing when
+// its reader goes away.
+TEST_F(Keysort, ReaderClosingThePipeEarlyEndsTheRun) {
+  std::string keywords;
+  for (int i = 0; i < 2'000; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % 2'000) +
+                " of a file that sorts to twice what a pipe holds\n";
+  }
+  const std::string name = write_file("keywords", keywords);
+
+  const run_result killed =
+      run({.args = {name}, .output = output_target::reader_gone});
+  EXPECT_EQ(killed.status, 128 + SIGPIPE);
+  EXPECT_EQ(killed.err, "");
+
+  const run_result ignoring = run({.args = {name},
+                                   .output = output_target::reader_gone,
+                                   .posix = {.ignore_sigpipe = true}});
+  EXPECT_EQ(ignoring.status, 1);
+  EXPECT_EQ(ignoring.err, write_error_message());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// What keysort.exe does that only Windows makes it do: the keywords file is
+// read as a text stream (CR LF as LF, a disk file ending at its first 0x1A
+// byte), a file can be held open by another process without sharing, and a
+// pipe without a reader refuses a write. That standard output and standard
+// error write each line feed as CR LF the tests of every platform see, in
+// end_to_end_test.cc.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "keysort_process.h"
+#include "messages.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Runs keysort on a file holding `input`.
+run_result run_on(const scratch_dir& scratch, const std::string& input,
+                  output_target output = output_target::captured) {
+  return run_keysort(
+      {.args = {scratch.write_file("keywords", input)}, .output = output},
+      scratch.path());
+}
+
+// A comment line that takes up the first `size` bytes of a file, its CR LF
+// included, so that what follows it starts at byte `size`.
+std::string comment_of_size(std::size_t size) {
+  std::string comment(size - 2, 'c');
+  comment.front() = '#';
+  return comment + "\r\n";
+}
+
+// The byte that ends a text file, Ctrl-Z.
+const std::string CTRL_Z = "\x1a";
+
+struct text_case {
+  const char* name;
+  std::string input;
+  std::string output;  // one line feed per line end, as in sort_cases.h
+};
+
+void PrintTo(const text_case& text, std::ostream* out) { *out << text.name; }
+
+class TextStream : public testing::TestWithParam<text_case> {};
+
+TEST_P(TextStream, ReadsTheFileAsText) {
+  const scratch_dir scratch;
+  const run_result result = run_on(scratch, GetParam().input);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, as_written(GetParam().output));
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TextStream,
+    testing::Values(
+        text_case{"CarriageReturnLineFeedReadsAsLineFeed", "b\r\na\r\n# c\r\n",
+                  "a\nb\n"},
+        text_case{"LineOfOnlyCarriageReturnLineFeedIsEmpty",
+                  "b\r\n\r\n\r\na\r\n", "a\nb\n"},
+        text_case{"LoneCarriageReturnStaysInItsKeyword", "b\ra\r\nb\r\n",
+                  "b\nb\ra\n"},
+        text_case{"CarriageReturnBeforeCarriageReturnLineFeedStays",
+                  "k\r\r\nk\r\n", "k\nk\r\n"},
+        text_case{"CarriageReturnEndingTheFileStays", "b\r\na\r", "a\r\nb\n"},
+        // The run-time library reads the file in blocks of 4096 bytes and
+        // must look past the end of one to see that a CR is followed by LF.
+        text_case{"CarriageReturnLineFeedAcrossTheRuntimesBlock",
+                  comment_of_size(4096 - 12) + "keyword one\r\nb\r\n",
+                  "b\nkeyword one\n"},
+        text_case{"CtrlZEndsTheFile", "b\r\na\r\n" + CTRL_Z + "c\r\n",
+                  "a\nb\n"},
+        text_case{"CtrlZEndsTheFileInsideAKeyword",
+                  "c\r\nab" + CTRL_Z + "cd\r\na\r\n", "ab\nc\n"},
+        text_case{"CtrlZEndsTheFileInsideAComment",
+                  "b\r\n# c" + CTRL_Z + "\r\na\r\n", "b\n"},
+        text_case{"CtrlZFirstLeavesNothing", CTRL_Z + "b\r\na\r\n", ""},
+        text_case{"CtrlZAfterTheRuntimesFirstBlock",
+                  comment_of_size(4096) + "b\r\na\r\n" + CTRL_Z + "c\r\n",
+                  "a\nb\n"},
+        text_case{"SixtyTwoBytesAndCarriageReturnLineFeedFit",
+                  std::string(62, 'k') + "\r\na\r\n",
+                  "a\n" + std::string(62, 'k') + "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct too_long_case {
+  const char* name;
+  std::string input;
+  unsigned long long line;
+};
+
+void PrintTo(const too_long_case& too_long, std::ostream* out) {
+  *out << too_long.name;
+}
+
+class TooLongAsText : public testing::TestWithParam<too_long_case> {};
+
+TEST_P(TooLongAsText, NamesTheLineCountedByLineFeeds) {
+  const scratch_dir scratch;
+  const std::string name = scratch.write_file("keywords", GetParam().input);
+  const run_result result = run_keysort({.args = {name}}, scratch.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, as_written(too_long_message(GetParam().line, name)));
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TooLongAsText,
+    testing::Values(
+        // Read as it is on disk, the line of 62 bytes would be too long.
+        too_long_case{"SixtyThreeBytesAndCarriageReturnLineFeed",
+                      "a\r\n" + std::string(62, 'k') + "\r\n# comment\r\n\r\n" +
+                          std::string(63, 'k') + "\r\nb\r\n",
+                      5},
+        too_long_case{"LoneCarriageReturnCounts",
+                      "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
+        too_long_case{"LoneCarriageReturnsEndNoLine",
+                      "a\rb\rc\r\n" + std::string(64, 'k'), 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that the test holds open without sharing: no other process may
+// open it, for reading or anything else, while the test keeps the handle.
+class held_file {
+ public:
+  explicit held_file(const std::string& name)
+      : handle_(CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << name;
+  }
+  ~held_file() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  held_file(const held_file&) = delete;
+  held_file& operator=(const held_file&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+TEST(Windows, UnopenableFilesGiveTheOpenError) {
+  const scratch_dir scratch;
+  const std::string held = scratch.write_file("held", "b\r\na\r\n");
+  const held_file holder(held);
+  for (const std::string& name :
+       {held, scratch.path().string() + "\\",
+        // Neither expanded as a pattern nor taken apart at its blanks.
+        "*"s, "no such dir\\%s \"quoted\" *.txt"s}) {
+    const run_result result = run_keysort({.args = {name}}, scratch.path());
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.out, as_written(open_error_message(name)));
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// Windows has no SIGPIPE: a pipe whose reader has gone refuses the write,
+// and the run fails as with any other failed write. The list is far more
+// than the pipe holds, so that the run is still writing when the reader
+// goes.
+TEST(Windows, PipeWithoutReaderIsAFailedWrite) {
+  std::string keywords;
+  for (int i = 0; i < 2'000; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % 2'000) +
+                " of a file that sorts to more than a pipe holds\r\n";
+  }
+  const scratch_dir scratch;
+  const run_result result =
+      run_on(scratch, keywords, output_target::reader_gone);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, as_written(write_error_message()));
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "sort_cases.h"
+
+using namespace std::string_literals;
+
+const std::vector<sort_case> SORT_CASES = {
+    {"EmptyFile", "", ""},
+    {"OnlyCommentsAndEmptyLines", "# a\n\n#\n\n", ""},
+    {"SkipsCommentsAndEmptyLines",
+     "# fruit\n\nbanana\napple\n\n# more\ncherry\n", "apple\nbanana\ncherry\n"},
+    {"ByteOrder", "key\nkey word\nkey\t\nkeys\napple\nZebra\n\xff\n\x80\n~\n",
+     "Zebra\napple\nkey\t\nkey\nkey word\nkeys\n~\n\x80\n\xff\n"},
+    {"BlanksAndHashKept", "b\n #not a comment\n  \n\t\n",
+     "\t\n  \n #not a comment\nb\n"},
+    {"DuplicatesAllKept", "b\na\nb\na\nb\n", "a\na\nb\nb\nb\n"},
+    {"LastLineWithoutLineFeedGetsOneWhenFollowed", "b\na", "a\nb\n"},
+    {"GreatestWithoutLineFeedEndsOutput", "a\nz", "a\nz"},
+    {"LastLineWithoutLineFeedBeforeItsLongerKin", "z\nz\t\nz\tx\nz",
+     "z\nz\t\nz\tx\nz\n"},
+    {"NulCutRecordGetsLineFeed", "b\nab\0cd\n\0\n"s, "\nab\nb\n"},
+    {"SixtyTwoBytesAndLineFeedFit", std::string(62, 'k') + "\nb\n",
+     "b\n" + std::string(62, 'k') + "\n"},
+};
