@@ -17,18 +17,9 @@
 #include "keysort_process.h"
 #include "memory_checkers.h"
 #include "messages.h"
+#include "sort_cases.h"
 
 namespace {
-
-// Keywords in scrambled order whose sorted output fills several pieces.
-std::string many_keywords(int count) {
-  std::string keywords;
-  for (int i = 0; i < count; ++i) {
-    keywords += "keyword " + std::to_string(i * 7919 % count) +
-                " of a file that sorts to several pieces\n";
-  }
-  return keywords;
-}
 
 // Where strace is, or empty when it is not installed.
 std::string strace_path() {
@@ -105,7 +96,7 @@ TEST_F(Keysort, NoMemoryToOpenTheFileIsNoMemory) {
 // pieces, never a list with a piece missing from its middle.
 TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
   if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
-  const std::string name = write_file("keywords", many_keywords(20'000));
+  const std::string name = write_file("keywords", scrambled_keywords(20'000));
   const std::string full = run({.args = {name}}).out;
   const std::size_t pieces =
       (full.size() + OUTPUT_PIECE_SIZE - 1) / OUTPUT_PIECE_SIZE;
@@ -124,7 +115,7 @@ TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
 }
 
 TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
-  const std::string name = write_file("keywords", many_keywords(5'000));
+  const std::string name = write_file("keywords", scrambled_keywords(5'000));
   const std::string full = run({.args = {name}}).out;
   constexpr std::uint64_t LIMIT = 100'000;
   ASSERT_GT(full.size(), LIMIT);
@@ -142,7 +133,7 @@ TEST_F(Keysort, SortsWithASmallStack) {
   if (built_with_sanitizers() || under_valgrind()) {
     GTEST_SKIP() << "memory checkers need a larger stack of their own";
   }
-  const std::string name = write_file("keywords", many_keywords(5'000));
+  const std::string name = write_file("keywords", scrambled_keywords(5'000));
   const std::string full = run({.args = {name}}).out;
   const run_result result =
       run({.args = {name}, .posix = {.stack_limit = 64u << 10}});
@@ -185,12 +176,7 @@ TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
 // The output is far more than a pipe holds, so the run is still writing when
 // its reader goes away.
 TEST_F(Keysort, ReaderClosingThePipeEarlyEndsTheRun) {
-  std::string keywords;
-  for (int i = 0; i < 2'000; ++i) {
-    keywords += "keyword " + std::to_string(i * 7919 % 2'000) +
-                " of a file that sorts to twice what a pipe holds\n";
-  }
-  const std::string name = write_file("keywords", keywords);
+  const std::string name = write_file("keywords", scrambled_keywords(2'000));
 
   const run_result killed =
       run({.args = {name}, .output = output_target::reader_gone});

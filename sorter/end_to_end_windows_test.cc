@@ -15,6 +15,7 @@
 #include "keysort_process.h"
 #include "messages.h"
 #include "scratch_dir.h"
+#include "sort_cases.h"
 
 namespace {
 
@@ -163,14 +164,9 @@ TEST(Windows, UnopenableFilesGiveTheOpenError) {
 // than the pipe holds, so that the run is still writing when the reader
 // goes.
 TEST(Windows, PipeWithoutReaderIsAFailedWrite) {
-  std::string keywords;
-  for (int i = 0; i < 2'000; ++i) {
-    keywords += "keyword " + std::to_string(i * 7919 % 2'000) +
-                " of a file that sorts to more than a pipe holds\r\n";
-  }
   const scratch_dir scratch;
-  const run_result result =
-      run_on(scratch, keywords, output_target::reader_gone);
+  const run_result result = run_on(scratch, scrambled_keywords(2'000, "\r\n"),
+                                   output_target::reader_gone);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, as_written(write_error_message()));
 }

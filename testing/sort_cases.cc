@@ -20,3 +20,12 @@ const std::vector<sort_case> SORT_CASES = {
     {"SixtyTwoBytesAndLineFeedFit", std::string(62, 'k') + "\nb\n",
      "b\n" + std::string(62, 'k') + "\n"},
 };
+
+std::string scrambled_keywords(int count, const std::string& line_end) {
+  std::string keywords;
+  for (int i = 0; i < count; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % count) +
+                " of a file that sorts to a long list" + line_end;
+  }
+  return keywords;
+}

@@ -23,4 +23,9 @@ inline void PrintTo(const sort_case& sort, std::ostream* out) {
 
 extern const std::vector<sort_case> SORT_CASES;
 
+// `count` distinct keywords of about 50 bytes each, in scrambled order, each
+// line ended by `line_end`: an output far larger than a pipe holds, and of
+// several output pieces once `count` is in the thousands.
+std::string scrambled_keywords(int count, const std::string& line_end = "\n");
+
 #endif  // KEYSORT_TESTING_SORT_CASES_H_
