@@ -1,0 +1,279 @@
+#include "record_sort.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "keyword_reader.h"
+#include "prefetch.h"
+
+namespace {
+
+constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
+constexpr std::size_t RADIX = 256;
+// A group this small is sorted by insertion: clearing, summing and walking
+// RADIX counts would cost it more than its comparisons.
+constexpr std::size_t INSERTION_SORT_MAX = 32;
+// Keys that are nearly in order are sorted by dealing them onto two piles
+// unless more than one in MISFIT_SHARE would have to be set aside.
+constexpr std::size_t MISFIT_SHARE = 16;
+
+// The eight bytes of `text` from its start, those from its NUL on taken as
+// zero, read as a big-endian number: comparing two prefixes orders texts as
+// strcmp does as far as the prefixes reach, and a zero last byte says that
+// the text ended within them. Nothing after the NUL is read: the slot holds
+// there the rest of a line cut by a NUL, or bytes never written.
+std::uint64_t prefix_of(const char* text) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < PREFIX_BYTES && text[i] != '\0'; ++i) {
+    prefix |= std::uint64_t{static_cast<unsigned char>(text[i])}
+              << (8 * (PREFIX_BYTES - 1 - i));
+  }
+  return prefix;
+}
+
+unsigned byte_of(std::uint64_t prefix, std::size_t position) {
+  return static_cast<unsigned>(prefix >> (8 * (PREFIX_BYTES - 1 - position))) &
+         0xff;
+}
+
+// Gives each key of [first, last) the prefix of its text from `offset`.
+void load_prefixes(const char* record_block, sort_key* first, sort_key* last,
+                   std::size_t offset) {
+  for (sort_key* key = first; key != last; ++key) {
+    if (static_cast<std::size_t>(last - key) > PREFETCH_DISTANCE) {
+      prefetch(record_block + SLOT_SIZE * key[PREFETCH_DISTANCE].index +
+               offset);
+    }
+    key->prefix = prefix_of(record_block + SLOT_SIZE * key->index + offset);
+  }
+}
+
+// Puts `count` keys of equal texts, which are in file order, in their tie
+// order, the later first, where they must end: reversing a run reads it back
+// in the order that insert_node lists equal texts in.
+void put_equal_texts(sort_key* keys, sort_key* other, std::size_t count,
+                     bool end_in_other) {
+  if (end_in_other) {
+    std::reverse_copy(keys, keys + count, other);
+  } else {
+    std::reverse(keys, keys + count);
+  }
+}
+
+// Sorts keys whose texts agree before `offset`, and whose prefixes hold their
+// eight bytes from there, by their texts, the later first of equal ones, when
+// equal texts come in file order: by prefix first, stably, then each run of
+// equal prefixes by the next eight bytes of its texts if they go on, and back
+// to front if they end. A text ends within SLOT_SIZE bytes, so this goes at
+// most SLOT_SIZE / 8 calls deep.
+void insertion_sort(const char* record_block, sort_key* first, sort_key* last,
+                    std::size_t offset) {
+  for (sort_key* next = first; next != last; ++next) {
+    const sort_key key = *next;
+    sort_key* hole = next;
+    for (; hole != first && key.prefix < hole[-1].prefix; --hole) {
+      *hole = hole[-1];
+    }
+    *hole = key;
+  }
+  for (sort_key* run = first; run != last;) {
+    sort_key* run_end = run + 1;
+    while (run_end != last && run_end->prefix == run->prefix) ++run_end;
+    if ((run->prefix & 0xff) == 0) {
+      std::reverse(run, run_end);
+    } else if (run_end - run > 1) {
+      load_prefixes(record_block, run, run_end, offset + PREFIX_BYTES);
+      insertion_sort(record_block, run, run_end, offset + PREFIX_BYTES);
+    }
+    run = run_end;
+  }
+}
+
+// Sorts `count` keys whose texts agree before byte `position` of the prefixes
+// they hold, those of the texts' eight bytes from `offset`, and among which
+// equal texts come in file order. The keys are at `keys`; `other` is the same
+// stretch of the other array, through which the keys are distributed, and
+// the sorted keys end there if `end_in_other`. Each call that distributes
+// passes its buckets on to calls at least one byte further, so the calls go
+// at most as deep as a text is long.
+void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
+                std::size_t count, std::size_t offset, std::size_t position,
+                bool end_in_other) {
+  for (;;) {
+    if (count <= INSERTION_SORT_MAX) {
+      insertion_sort(record_block, keys, keys + count, offset);
+      if (end_in_other) std::copy(keys, keys + count, other);
+      return;
+    }
+    std::size_t ends[RADIX] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+      ++ends[byte_of(keys[i].prefix, position)];
+    }
+    if (ends[byte_of(keys[0].prefix, position)] != count) {
+      std::size_t end = 0;
+      for (std::size_t& bucket_end : ends) {
+        end += bucket_end;
+        bucket_end = end;
+      }
+      // Backwards, so that the order of equal bytes is kept.
+      for (std::size_t i = count; i-- > 0;) {
+        other[--ends[byte_of(keys[i].prefix, position)]] = keys[i];
+      }
+      // ends[b] is now where bucket b starts.
+      for (std::size_t byte = 0; byte < RADIX; ++byte) {
+        const std::size_t start = ends[byte];
+        const std::size_t size =
+            (byte + 1 < RADIX ? ends[byte + 1] : count) - start;
+        sort_key* const bucket = other + start;
+        if (size == 0) continue;
+        if (byte == 0 || size == 1) {
+          // A zero byte ends the texts, which are then equal.
+          put_equal_texts(bucket, keys + start, size, !end_in_other);
+        } else if (position + 1 == PREFIX_BYTES) {
+          load_prefixes(record_block, bucket, bucket + size,
+                        offset + PREFIX_BYTES);
+          radix_sort(record_block, bucket, keys + start, size,
+                     offset + PREFIX_BYTES, 0, !end_in_other);
+        } else {
+          radix_sort(record_block, bucket, keys + start, size, offset,
+                     position + 1, !end_in_other);
+        }
+      }
+      return;
+    }
+    // All agree at this byte: go on at the first byte where any two differ,
+    // or at the next prefix, or stop where the texts are equal.
+    std::uint64_t differ = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      differ |= keys[i].prefix ^ keys[0].prefix;
+    }
+    if (differ != 0) {
+      position = static_cast<std::size_t>(std::countl_zero(differ)) / 8;
+    } else if ((keys[0].prefix & 0xff) != 0) {
+      offset += PREFIX_BYTES;
+      position = 0;
+      load_prefixes(record_block, keys, keys + count, offset);
+    } else {
+      put_equal_texts(keys, other, count, end_in_other);
+      return;
+    }
+  }
+}
+
+// The order the piles below keep: by prefix, and by file order where the
+// prefixes are equal. Every key has its own index, so no two keys tie.
+bool before(const sort_key& a, const sort_key& b) {
+  return a.prefix != b.prefix ? a.prefix < b.prefix : a.index < b.index;
+}
+
+// Merges three sorted runs into [keys, keys + the three counts): the first
+// is already at the front of that range, the other two lie elsewhere.
+// Working from the back never overwrites a key of the first run before it
+// moves.
+void merge_runs(sort_key* keys, std::size_t first_count,
+                const sort_key* second, std::size_t second_count,
+                const sort_key* third, std::size_t third_count) {
+  for (std::size_t end = first_count + second_count + third_count;
+       second_count + third_count > 0; --end) {
+    std::size_t* greatest = nullptr;
+    const sort_key* greatest_key = nullptr;
+    const auto consider = [&](const sort_key* run, std::size_t& count) {
+      if (count > 0 && (!greatest || before(*greatest_key, run[count - 1]))) {
+        greatest = &count;
+        greatest_key = &run[count - 1];
+      }
+    };
+    consider(keys, first_count);
+    consider(second, second_count);
+    consider(third, third_count);
+    keys[end - 1] = *greatest_key;
+    --*greatest;
+  }
+}
+
+// Where keys in file order are nearly in order by `before`, or interleave two
+// sequences in that order, sorts them so in little more than linear time and
+// returns true: one pass deals each key onto the first of two piles whose
+// last key it does not precede, the first pile in place and the second at
+// the front of `aside`. A key that fits neither goes to the back of `aside`
+// together with the last key of the first pile, so each misfit sets two keys
+// aside. Only those are sorted; then everything is merged back. Where the
+// keys set aside would come to more than one in sixteen, it puts the keys
+// back in file order and returns false. `aside` must have room for `count`
+// keys.
+bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside) {
+  std::size_t first_pile = 0;
+  std::size_t second_pile = 0;
+  std::size_t left_over = 0;  // at the back of aside
+  for (std::size_t i = 0; i < count; ++i) {
+    const sort_key key = keys[i];
+    if (first_pile == 0 || before(keys[first_pile - 1], key)) {
+      keys[first_pile++] = key;
+    } else if (second_pile == 0 || before(aside[second_pile - 1], key)) {
+      aside[second_pile++] = key;
+    } else {
+      aside[count - ++left_over] = keys[--first_pile];
+      aside[count - ++left_over] = key;
+      if (left_over > count / MISFIT_SHARE) {
+        // The keys dealt so far are those of indices up to i, which are
+        // free to take them back once the first pile is out of the way.
+        std::copy(keys, keys + first_pile, aside + second_pile);
+        for (std::size_t k = 0; k < second_pile + first_pile; ++k) {
+          keys[aside[k].index] = aside[k];
+        }
+        for (std::size_t k = count - left_over; k < count; ++k) {
+          keys[aside[k].index] = aside[k];
+        }
+        return false;
+      }
+    }
+  }
+  sort_key* const left = aside + count - left_over;
+  std::sort(left, left + left_over,
+            [](const sort_key& a, const sort_key& b) { return before(a, b); });
+  merge_runs(keys, first_pile, aside, second_pile, left, left_over);
+  return true;
+}
+
+// Keys in order by `before` are put in order by their whole texts: each run
+// of equal prefixes goes back to front where its texts end and is sorted by
+// the rest of its texts where they go on.
+void order_equal_prefixes(const char* record_block, sort_key* keys,
+                          sort_key* scratch, std::size_t count) {
+  for (std::size_t run = 0; run < count;) {
+    std::size_t run_end = run + 1;
+    while (run_end < count && keys[run_end].prefix == keys[run].prefix) {
+      ++run_end;
+    }
+    if ((keys[run].prefix & 0xff) == 0) {
+      std::reverse(keys + run, keys + run_end);
+    } else if (run_end - run > 1) {
+      load_prefixes(record_block, keys + run, keys + run_end, PREFIX_BYTES);
+      radix_sort(record_block, keys + run, scratch + run, run_end - run,
+                 PREFIX_BYTES, 0, false);
+    }
+    run = run_end;
+  }
+}
+
+}  // namespace
+
+bool sort_records(const char* record_block, std::size_t count,
+                  heap_array<sort_key>* sorted) {
+  heap_array<sort_key> keys = allocate_array<sort_key>(count);
+  if (!keys) return false;
+  {
+    heap_array<sort_key> scratch = allocate_array<sort_key>(count);
+    if (!scratch) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * i), i};
+    }
+    if (sort_mostly_in_order(keys.get(), count, scratch.get())) {
+      order_equal_prefixes(record_block, keys.get(), scratch.get(), count);
+    } else {
+      radix_sort(record_block, keys.get(), scratch.get(), count, 0, 0, false);
+    }
+  }
+  *sorted = std::move(keys);
+  return true;
+}

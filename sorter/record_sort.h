@@ -1,0 +1,41 @@
+// Sorts the records of a record block into keyword order, for the tree
+// builder to link the keyword tree from.
+//
+// In:    the record block and its count, as read_keywords returns them:
+//        record i is the text at record_block + SLOT_SIZE * i.
+// Out:   on true, (*sorted)[rank].index is the index of the record of that
+//        rank, for every rank from 0 to count - 1: the texts in strcmp order
+//        and, of equal texts, the later in the file first, which is the order
+//        in which the tree that insert_node builds lists them. The prefix
+//        fields hold whatever the sort left there.
+// Owns:  on true the caller owns *sorted, an array of `count` keys. The
+//        scratch array of as many keys that the sort moves them through is
+//        released before it returns.
+// Fails: false when memory runs out; nothing is then left allocated and
+//        *sorted is left as it was.
+//
+// The sort is an MSD radix sort over the texts' bytes, which it reads eight
+// at a time into each key's prefix, so that most passes touch the keys alone
+// and not the records. Every pass distributes stably, and the keys start in
+// reverse file order, so equal texts end in their tie order without being
+// compared. It takes time linear in the bytes that tell the texts apart, at
+// most 63 per record, whatever their order; and as the texts end within 63
+// bytes, it never goes more than 64 calls deep.
+
+#ifndef KEYSORT_RECORD_SORT_H_
+#define KEYSORT_RECORD_SORT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "heap_array.h"
+
+struct sort_key {
+  std::uint64_t prefix;  // eight bytes of the record's text, big-endian
+  std::size_t index;     // the record's place in the file, from 0
+};
+
+bool sort_records(const char* record_block, std::size_t count,
+                  heap_array<sort_key>* sorted);
+
+#endif  // KEYSORT_RECORD_SORT_H_
