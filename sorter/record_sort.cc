@@ -170,9 +170,9 @@ bool before(const sort_key& a, const sort_key& b) {
 // is already at the front of that range, the other two lie elsewhere.
 // Working from the back never overwrites a key of the first run before it
 // moves.
-void merge_runs(sort_key* keys, std::size_t first_count,
-                const sort_key* second, std::size_t second_count,
-                const sort_key* third, std::size_t third_count) {
+void merge_runs(sort_key* keys, std::size_t first_count, const sort_key* second,
+                std::size_t second_count, const sort_key* third,
+                std::size_t third_count) {
   for (std::size_t end = first_count + second_count + third_count;
        second_count + third_count > 0; --end) {
     std::size_t* greatest = nullptr;
