@@ -259,20 +259,16 @@ void order_equal_prefixes(const char* record_block, sort_key* keys,
 }  // namespace
 
 bool sort_records(const char* record_block, std::size_t count,
-                  heap_array<sort_key>* sorted) {
+                  sort_key* scratch, heap_array<sort_key>* sorted) {
   heap_array<sort_key> keys = allocate_array<sort_key>(count);
   if (!keys) return false;
-  {
-    heap_array<sort_key> scratch = allocate_array<sort_key>(count);
-    if (!scratch) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-      keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * i), i};
-    }
-    if (sort_mostly_in_order(keys.get(), count, scratch.get())) {
-      order_equal_prefixes(record_block, keys.get(), scratch.get(), count);
-    } else {
-      radix_sort(record_block, keys.get(), scratch.get(), count, 0, 0, false);
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * i), i};
+  }
+  if (sort_mostly_in_order(keys.get(), count, scratch)) {
+    order_equal_prefixes(record_block, keys.get(), scratch, count);
+  } else {
+    radix_sort(record_block, keys.get(), scratch, count, 0, 0, false);
   }
   *sorted = std::move(keys);
   return true;

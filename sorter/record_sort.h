@@ -2,17 +2,19 @@
 // builder to link the keyword tree from.
 //
 // In:    the record block and its count, as read_keywords returns them:
-//        record i is the text at record_block + SLOT_SIZE * i.
+//        record i is the text at record_block + SLOT_SIZE * i; and room for
+//        `count` keys at `scratch`, through which the sort moves the keys.
 // Out:   on true, (*sorted)[rank].index is the index of the record of that
 //        rank, for every rank from 0 to count - 1: the texts in strcmp order
 //        and, of equal texts, the later in the file first, which is the order
 //        in which the tree that insert_node builds lists them. The prefix
 //        fields hold whatever the sort left there.
 // Owns:  on true the caller owns *sorted, an array of `count` keys. The
-//        scratch array of as many keys that the sort moves them through is
-//        released before it returns.
-// Fails: false when memory runs out; nothing is then left allocated and
-//        *sorted is left as it was.
+//        scratch stays the caller's, and holds nothing of use on return: the
+//        tree builder lends the sort the block its nodes go into next, so
+//        that no more pages are taken than the nodes and the keys need.
+// Fails: false when memory for the keys runs out; nothing is then left
+//        allocated and *sorted is left as it was.
 //
 // The sort is an MSD radix sort over the texts' bytes, which it reads eight
 // at a time into each key's prefix, so that most passes touch the keys alone
@@ -36,6 +38,6 @@ struct sort_key {
 };
 
 bool sort_records(const char* record_block, std::size_t count,
-                  heap_array<sort_key>* sorted);
+                  sort_key* scratch, heap_array<sort_key>* sorted);
 
 #endif  // KEYSORT_RECORD_SORT_H_

@@ -191,8 +191,9 @@ TEST_P(SortRecords, GivesTheReferenceOrder) {
     ASSERT_EQ(texts.size(), count);
     const std::vector<char> block = record_block_of(texts);
     const std::vector<std::size_t> expected = reference_order(block, count);
+    std::vector<sort_key> scratch(std::max<std::size_t>(count, 1));
     heap_array<sort_key> sorted;
-    ASSERT_TRUE(sort_records(block.data(), count, &sorted));
+    ASSERT_TRUE(sort_records(block.data(), count, scratch.data(), &sorted));
     for (std::size_t rank = 0; rank < count; ++rank) {
       ASSERT_EQ(sorted[rank].index, expected[rank])
           << "at rank " << rank << ": got "

@@ -1,10 +1,10 @@
 #include "tree_builder.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
-#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "keyword_reader.h"
 #include "record_sort.h"
@@ -110,6 +110,17 @@ bool place_in_file_order(const char* record_block, std::size_t count,
   return true;
 }
 
+// Makes the heap block at `storage`, of room for at least `count` T, an array
+// of `count` T of unspecified values, as a new array of bytes creates plain
+// objects in place; what it held before is gone. The block of the nodes
+// serves as the sort's scratch before it holds the nodes.
+template <typename T>
+T* start_array_in(void* storage, std::size_t count) {
+  static_assert(std::is_trivial_v<T>);
+  return std::launder(
+      reinterpret_cast<T*>(::new (storage) std::byte[count * sizeof(T)]));
+}
+
 // A node's in-order neighbours among the nodes placed before it decide its
 // place: it hangs below whichever of the two was placed later. The tree is
 // thus the one whose in-order is the records sorted (later ties first) and in
@@ -121,13 +132,17 @@ bool place_in_file_order(const char* record_block, std::size_t count,
 // out in sorted order, so that the walks over the finished tree find them in
 // order in memory.
 bool link_in_sorted_order(const char* record_block, std::size_t count,
-                          keyword_node* nodes, keyword_node** root) {
+                          void* node_block, keyword_node** root) {
   heap_array<sort_key> sorted;
-  if (!sort_records(record_block, count, &sorted)) return false;
+  if (!sort_records(record_block, count,
+                    start_array_in<sort_key>(node_block, count), &sorted)) {
+    return false;
+  }
   // The path holds ranks: the node of rank r is nodes[r], its record
   // sorted[r].index.
   heap_array<std::size_t> path = allocate_array<std::size_t>(count);
   if (!path) return false;
+  keyword_node* const nodes = start_array_in<keyword_node>(node_block, count);
 
   std::size_t depth = 0;
   for (std::size_t rank = 0; rank < count; ++rank) {
@@ -147,6 +162,9 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
 }  // namespace
 
 bool build_tree(const char* record_block, std::size_t count, built_tree* tree) {
+  // The sort's keys take no more room than the nodes.
+  static_assert(sizeof(sort_key) <= sizeof(keyword_node) &&
+                alignof(sort_key) <= alignof(keyword_node));
   node_block_ptr nodes = allocate_array<keyword_node>(count);
   if (!nodes) return false;
   keyword_node* root = nullptr;
