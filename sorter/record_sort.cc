@@ -13,9 +13,13 @@ constexpr std::size_t RADIX = 256;
 // A group this small is sorted by insertion: clearing, summing and walking
 // RADIX counts would cost it more than its comparisons.
 constexpr std::size_t INSERTION_SORT_MAX = 32;
-// Keys that are nearly in order are sorted by dealing them onto two piles
-// unless more than one in MISFIT_SHARE would have to be set aside.
-constexpr std::size_t MISFIT_SHARE = 16;
+// Keys nearly in order are dealt onto two piles, unless more than one key in
+// SET_ASIDE_SHARE would be set aside: each key that fits neither pile sets
+// two keys aside.
+constexpr std::size_t SET_ASIDE_SHARE = 16;
+// A falling run at least this long is turned around before the keys are
+// dealt; in random order such runs are too rare to cost anything.
+constexpr std::size_t LONG_RUN = 64;
 
 // The eight bytes of `text` from its start, those from its NUL on taken as
 // zero, read as a big-endian number: comparing two prefixes orders texts as
@@ -193,15 +197,36 @@ void merge_runs(sort_key* keys, std::size_t first_count, const sort_key* second,
 
 // Where keys in file order are nearly in order by `before`, or interleave two
 // sequences in that order, sorts them so in little more than linear time and
-// returns true: one pass deals each key onto the first of two piles whose
-// last key it does not precede, the first pile in place and the second at
-// the front of `aside`. A key that fits neither goes to the back of `aside`
-// together with the last key of the first pile, so each misfit sets two keys
-// aside. Only those are sorted; then everything is merged back. Where the
-// keys set aside would come to more than one in sixteen, it puts the keys
-// back in file order and returns false. `aside` must have room for `count`
-// keys.
+// returns true. Runs of LONG_RUN keys or more of falling prefixes are turned
+// around first, so that an organ-pipe order, rising then falling, reads as
+// two rising sequences. Then one pass deals each key onto the first of two
+// piles whose last key it does not precede, the first pile in place and the
+// second at the front of `aside`. A key that fits neither goes to the back of
+// `aside` together with the last key of the first pile, so each misfit sets
+// two keys aside. Only those are sorted; then everything is merged back.
+// Where the keys set aside would come to more than one in SET_ASIDE_SHARE,
+// it puts the keys back in file order and returns false. `aside` must have
+// room for `count` keys.
 bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside) {
+  bool turned = false;
+  for (std::size_t start = 0; start < count;) {
+    std::size_t end = start + 1;
+    while (end < count && keys[end].prefix <= keys[end - 1].prefix) ++end;
+    if (end - start >= LONG_RUN) {
+      std::reverse(keys + start, keys + end);
+      // Keys of equal prefixes, now the later first, go back to file order.
+      for (std::size_t same = start; same < end;) {
+        std::size_t same_end = same + 1;
+        while (same_end < end && keys[same_end].prefix == keys[same].prefix) {
+          ++same_end;
+        }
+        std::reverse(keys + same, keys + same_end);
+        same = same_end;
+      }
+      turned = true;
+    }
+    start = end;
+  }
   std::size_t first_pile = 0;
   std::size_t second_pile = 0;
   std::size_t left_over = 0;  // at the back of aside
@@ -214,13 +239,19 @@ bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside) {
     } else {
       aside[count - ++left_over] = keys[--first_pile];
       aside[count - ++left_over] = key;
-      if (left_over > count / MISFIT_SHARE) {
-        // The keys dealt so far are those of indices up to i, which are
-        // free to take them back once the first pile is out of the way.
-        std::copy(keys, keys + first_pile, aside + second_pile);
-        for (std::size_t k = 0; k < second_pile + first_pile; ++k) {
-          keys[aside[k].index] = aside[k];
+      if (left_over > count / SET_ASIDE_SHARE) {
+        // Every key goes back to the place its index names, from aside,
+        // where the first pile and, if runs were turned, the keys not yet
+        // dealt join those set aside; the keys after i are otherwise in
+        // their places already.
+        std::size_t held = second_pile;
+        held = static_cast<std::size_t>(
+            std::copy(keys, keys + first_pile, aside + held) - aside);
+        if (turned) {
+          held = static_cast<std::size_t>(
+              std::copy(keys + i + 1, keys + count, aside + held) - aside);
         }
+        for (std::size_t k = 0; k < held; ++k) keys[aside[k].index] = aside[k];
         for (std::size_t k = count - left_over; k < count; ++k) {
           keys[aside[k].index] = aside[k];
         }
