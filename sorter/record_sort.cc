@@ -80,12 +80,20 @@ void insertion_sort(const char* record_block, sort_key* first, sort_key* last,
     }
     *hole = key;
   }
+  // Most groups have no two equal prefixes, which one pass without branches
+  // tells.
+  bool any_equal = false;
+  for (const sort_key* key = first; key + 1 < last; ++key) {
+    any_equal |= key[0].prefix == key[1].prefix;
+  }
+  if (!any_equal) return;
   for (sort_key* run = first; run != last;) {
     sort_key* run_end = run + 1;
     while (run_end != last && run_end->prefix == run->prefix) ++run_end;
-    if ((run->prefix & 0xff) == 0) {
+    if (run_end - run == 1) {
+    } else if ((run->prefix & 0xff) == 0) {
       std::reverse(run, run_end);
-    } else if (run_end - run > 1) {
+    } else {
       load_prefixes(record_block, run, run_end, offset + PREFIX_BYTES);
       insertion_sort(record_block, run, run_end, offset + PREFIX_BYTES);
     }
@@ -195,26 +203,16 @@ void merge_runs(sort_key* keys, std::size_t first_count, const sort_key* second,
   }
 }
 
-// Where keys in file order are nearly in order by `before`, or interleave two
-// sequences in that order, sorts them so in little more than linear time and
-// returns true. Runs of LONG_RUN keys or more of falling prefixes are turned
-// around first, so that an organ-pipe order, rising then falling, reads as
-// two rising sequences. Then one pass deals each key onto the first of two
-// piles whose last key it does not precede, the first pile in place and the
-// second at the front of `aside`. A key that fits neither goes to the back of
-// `aside` together with the last key of the first pile, so each misfit sets
-// two keys aside. Only those are sorted; then everything is merged back.
-// Where the keys set aside would come to more than one in SET_ASIDE_SHARE,
-// it puts the keys back in file order and returns false. `aside` must have
-// room for `count` keys.
-bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside) {
-  bool turned = false;
+// Turns around every run of LONG_RUN keys or more of falling prefixes, so
+// that an organ-pipe order, rising then falling, reads as two rising
+// sequences to the piles below. Keys of equal prefixes in a turned run go
+// back to file order, the order the piles keep among them.
+void turn_long_falls(sort_key* keys, std::size_t count) {
   for (std::size_t start = 0; start < count;) {
     std::size_t end = start + 1;
     while (end < count && keys[end].prefix <= keys[end - 1].prefix) ++end;
     if (end - start >= LONG_RUN) {
       std::reverse(keys + start, keys + end);
-      // Keys of equal prefixes, now the later first, go back to file order.
       for (std::size_t same = start; same < end;) {
         std::size_t same_end = same + 1;
         while (same_end < end && keys[same_end].prefix == keys[same].prefix) {
@@ -223,10 +221,24 @@ bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside) {
         std::reverse(keys + same, keys + same_end);
         same = same_end;
       }
-      turned = true;
     }
     start = end;
   }
+}
+
+// Where keys are nearly in order by `before`, or interleave two sequences in
+// that order, sorts them so in little more than linear time and returns
+// true: one pass deals each key onto the first of two piles whose last key
+// it does not precede, the first pile in place and the second at the front
+// of `aside`. A key that fits neither goes to the back of `aside` together
+// with the last key of the first pile, so each misfit sets two keys aside.
+// Only those are sorted; then everything is merged back. Where the keys set
+// aside would come to more than one in SET_ASIDE_SHARE, it puts the keys in
+// file order and returns false; `turned` says whether they were not in file
+// order to begin with, but turned by turn_long_falls. `aside` must have room
+// for `count` keys.
+bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside,
+                          bool turned) {
   std::size_t first_pile = 0;
   std::size_t second_pile = 0;
   std::size_t left_over = 0;  // at the back of aside
@@ -293,10 +305,16 @@ bool sort_records(const char* record_block, std::size_t count,
                   sort_key* scratch, heap_array<sort_key>* sorted) {
   heap_array<sort_key> keys = allocate_array<sort_key>(count);
   if (!keys) return false;
+  // The length of the run of falling prefixes so far, less one.
+  std::size_t falling = 0;
+  bool long_fall = false;
   for (std::size_t i = 0; i < count; ++i) {
     keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * i), i};
+    falling = i > 0 && keys[i].prefix <= keys[i - 1].prefix ? falling + 1 : 0;
+    long_fall = long_fall || falling + 1 >= LONG_RUN;
   }
-  if (sort_mostly_in_order(keys.get(), count, scratch)) {
+  if (long_fall) turn_long_falls(keys.get(), count);
+  if (sort_mostly_in_order(keys.get(), count, scratch, long_fall)) {
     order_equal_prefixes(record_block, keys.get(), scratch, count);
   } else {
     radix_sort(record_block, keys.get(), scratch, count, 0, 0, false);

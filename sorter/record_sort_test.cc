@@ -173,6 +173,18 @@ std::vector<std::string> organ_pipe(std::vector<std::string> texts) {
   return pipe;
 }
 
+// Runs of `run` texts, each falling, one after another.
+std::vector<std::string> falling_runs(std::vector<std::string> texts,
+                                      std::size_t run) {
+  for (std::size_t start = 0; start < texts.size(); start += run) {
+    const auto first = texts.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto last = texts.begin() + static_cast<std::ptrdiff_t>(
+                                          std::min(texts.size(), start + run));
+    std::sort(first, last, std::greater<>());
+  }
+  return texts;
+}
+
 struct order_case {
   const char* name;
   std::function<std::vector<std::string>(std::size_t count)> texts;
@@ -250,6 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
         order_case{"TwoInterleavedOfFewDistinct",
                    [](auto n) {
                      return interleaved(drawn_from(letters(20, 20), n, 21));
+                   }},
+        order_case{"FallingRunsOfHundredOfFewDistinct",
+                   [](auto n) {
+                     return falling_runs(drawn_from(letters(300, 24), n, 25),
+                                         100);
                    }},
         order_case{"OrganPipe",
                    [](auto n) { return organ_pipe(letters(n, 22)); }},
