@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "keyword_reader.h"
 #include "prefetch.h"
@@ -50,6 +51,27 @@ void load_prefixes(const char* record_block, sort_key* first, sort_key* last,
     }
     key->prefix = prefix_of(record_block + SLOT_SIZE * key->index + offset);
   }
+}
+
+// Whether the texts of `count` keys are all equal from `offset` on. A group
+// of one text repeated is thus found equal in one pass over its records,
+// rather than in one for every eight bytes; where the texts differ, the pass
+// stops at the first that differs from the first text, and the cost of a
+// wasted pass is bounded by the loads of the next prefixes that follow it.
+bool texts_equal_from(const char* record_block, const sort_key* keys,
+                      std::size_t count, std::size_t offset) {
+  const char* const first = record_block + SLOT_SIZE * keys[0].index + offset;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (i + PREFETCH_DISTANCE < count) {
+      prefetch(record_block + SLOT_SIZE * keys[i + PREFETCH_DISTANCE].index +
+               offset);
+    }
+    if (std::strcmp(record_block + SLOT_SIZE * keys[i].index + offset, first) !=
+        0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Puts `count` keys of equal texts, which are in file order, in their tie
@@ -161,7 +183,9 @@ void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
     }
     if (differ != 0) {
       position = static_cast<std::size_t>(std::countl_zero(differ)) / 8;
-    } else if ((keys[0].prefix & 0xff) != 0) {
+    } else if ((keys[0].prefix & 0xff) != 0 &&
+               !texts_equal_from(record_block, keys, count,
+                                 offset + PREFIX_BYTES)) {
       offset += PREFIX_BYTES;
       position = 0;
       load_prefixes(record_block, keys, keys + count, offset);
@@ -305,14 +329,17 @@ bool sort_records(const char* record_block, std::size_t count,
                   sort_key* scratch, heap_array<sort_key>* sorted) {
   heap_array<sort_key> keys = allocate_array<sort_key>(count);
   if (!keys) return false;
-  // The length of the run of falling prefixes so far, less one.
-  std::size_t falling = 0;
-  bool long_fall = false;
+  std::uint64_t previous = 0;
+  std::size_t falling = 0;  // keys in the run of falling prefixes, less one
+  std::size_t longest_fall = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * i), i};
-    falling = i > 0 && keys[i].prefix <= keys[i - 1].prefix ? falling + 1 : 0;
-    long_fall = long_fall || falling + 1 >= LONG_RUN;
+    const std::uint64_t prefix = prefix_of(record_block + SLOT_SIZE * i);
+    keys[i] = sort_key{prefix, i};
+    falling = i > 0 && prefix <= previous ? falling + 1 : 0;
+    longest_fall = std::max(longest_fall, falling);
+    previous = prefix;
   }
+  const bool long_fall = longest_fall + 1 >= LONG_RUN;
   if (long_fall) turn_long_falls(keys.get(), count);
   if (sort_mostly_in_order(keys.get(), count, scratch, long_fall)) {
     order_equal_prefixes(record_block, keys.get(), scratch, count);
