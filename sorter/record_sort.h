@@ -16,13 +16,19 @@
 // Fails: false when memory for the keys runs out; nothing is then left
 //        allocated and *sorted is left as it was.
 //
-// The sort is an MSD radix sort over the texts' bytes, which it reads eight
-// at a time into each key's prefix, so that most passes touch the keys alone
-// and not the records. Every pass distributes stably, and the keys start in
-// reverse file order, so equal texts end in their tie order without being
-// compared. It takes time linear in the bytes that tell the texts apart, at
-// most 63 per record, whatever their order; and as the texts end within 63
-// bytes, it never goes more than 64 calls deep.
+// Each key caches eight bytes of its record's text as a big-endian number,
+// the prefix, so that most of the work reads the keys alone and not the
+// records. Keys nearly in order, two sorted sequences interleaved, or a rise
+// then a fall (organ-pipe order) are dealt onto two piles, the few misfits
+// sorted apart and everything merged back: little more than linear time.
+// Every other order goes through an MSD radix sort over the prefixes' bytes,
+// which distributes stably, skips the bytes a whole group shares, loads a
+// group's next eight bytes when its prefixes are used up, and sorts groups
+// of a few keys by insertion. It takes time linear in the bytes that tell
+// the texts apart, at most 63 per record, whatever their order, and as it
+// goes one byte deeper with each call, it never goes more than 64 calls deep.
+// Equal texts are never compared for their order: they stay in file order
+// through every pass, and each run of them is read back last to first.
 
 #ifndef KEYSORT_RECORD_SORT_H_
 #define KEYSORT_RECORD_SORT_H_

@@ -123,14 +123,15 @@ T* start_array_in(void* storage, std::size_t count) {
 
 // A node's in-order neighbours among the nodes placed before it decide its
 // place: it hangs below whichever of the two was placed later. The tree is
-// thus the one whose in-order is the records sorted (later ties first) and in
-// which every parent was placed before its children, and one pass over the
-// sorted records links it, keeping the path from the root down the right
-// links to the last node linked: the nodes of that path placed after the
-// current one leave it and become the current one's left subtree, and the
-// current one becomes the right child of what remains. The nodes are laid
-// out in sorted order, so that the walks over the finished tree find them in
-// order in memory.
+// thus the Cartesian tree of the records in sorted order (later ties first)
+// keyed by file order: its in-order is the sorted order, and every parent was
+// placed before its children. The one-stack construction of a Cartesian tree
+// links it in one pass over the sorted records, keeping the path from the
+// root down the right links to the last node linked: the nodes of that path
+// placed after the current one leave it and become the current one's left
+// subtree, and the current one becomes the right child of what remains. The
+// nodes are laid out in sorted order, so that the walks over the finished
+// tree find them in order in memory.
 bool link_in_sorted_order(const char* record_block, std::size_t count,
                           void* node_block, keyword_node** root) {
   heap_array<sort_key> sorted;
@@ -138,24 +139,25 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
                     start_array_in<sort_key>(node_block, count), &sorted)) {
     return false;
   }
-  // The path holds ranks: the node of rank r is nodes[r], its record
-  // sorted[r].index.
-  heap_array<std::size_t> path = allocate_array<std::size_t>(count);
+  heap_array<keyword_node*> path = allocate_array<keyword_node*>(count);
   if (!path) return false;
   keyword_node* const nodes = start_array_in<keyword_node>(node_block, count);
 
+  // The texts lie in the block in file order, so of two nodes the one placed
+  // later is the one whose text lies further on. The node at the top of the
+  // path is written to anyway; comparing its text costs no other read.
   std::size_t depth = 0;
   for (std::size_t rank = 0; rank < count; ++rank) {
-    const std::size_t index = sorted[rank].index;
-    keyword_node* node = &nodes[rank];
-    *node = keyword_node{nullptr, nullptr, record_block + SLOT_SIZE * index};
-    while (depth > 0 && sorted[path[depth - 1]].index > index) {
-      node->left = &nodes[path[--depth]];
+    const char* const text = record_block + SLOT_SIZE * sorted[rank].index;
+    keyword_node* const node = &nodes[rank];
+    *node = keyword_node{nullptr, nullptr, text};
+    while (depth > 0 && path[depth - 1]->text > text) {
+      node->left = path[--depth];
     }
-    if (depth > 0) nodes[path[depth - 1]].right = node;
-    path[depth++] = rank;
+    if (depth > 0) path[depth - 1]->right = node;
+    path[depth++] = node;
   }
-  if (count > 0) *root = &nodes[path[0]];
+  if (count > 0) *root = path[0];
   return true;
 }
 
