@@ -139,7 +139,8 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
                     start_array_in<sort_key>(node_block, count), &sorted)) {
     return false;
   }
-  heap_array<keyword_node*> path = allocate_array<keyword_node*>(count);
+  // The path holds ranks: the node of rank r is nodes[r].
+  heap_array<std::size_t> path = allocate_array<std::size_t>(count);
   if (!path) return false;
   keyword_node* const nodes = start_array_in<keyword_node>(node_block, count);
 
@@ -151,13 +152,13 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
     const char* const text = record_block + SLOT_SIZE * sorted[rank].index;
     keyword_node* const node = &nodes[rank];
     *node = keyword_node{nullptr, nullptr, text};
-    while (depth > 0 && path[depth - 1]->text > text) {
-      node->left = path[--depth];
+    while (depth > 0 && nodes[path[depth - 1]].text > text) {
+      node->left = &nodes[path[--depth]];
     }
-    if (depth > 0) path[depth - 1]->right = node;
-    path[depth++] = node;
+    if (depth > 0) nodes[path[depth - 1]].right = node;
+    path[depth++] = rank;
   }
-  if (count > 0) *root = path[0];
+  if (count > 0) *root = &nodes[path[0]];
   return true;
 }
 
