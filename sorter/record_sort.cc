@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
 constexpr std::size_t RADIX = 256;
+constexpr std::size_t WIDE_RADIX = RADIX * RADIX;
+// A group this large is distributed by two bytes at a time: clearing and
+// summing WIDE_RADIX counts costs it less than a second pass over its keys.
+constexpr std::size_t WIDE_GROUP_MIN = WIDE_RADIX;
 // A group this small is sorted by insertion: clearing, summing and walking
 // RADIX counts would cost it more than its comparisons.
 constexpr std::size_t INSERTION_SORT_MAX = 32;
@@ -123,56 +127,129 @@ void insertion_sort(const char* record_block, sort_key* first, sort_key* last,
   }
 }
 
+void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
+                std::size_t count, std::size_t offset, std::size_t position,
+                bool end_in_other, std::size_t* wide_ends);
+
+// Sorts a bucket of `size` keys at `bucket` whose texts agree before byte
+// `position` of their prefixes, or that ended there if `ended`; `home` is
+// the same stretch of the other array, where the sorted keys end if
+// `end_at_home`.
+void sort_bucket(const char* record_block, sort_key* bucket, sort_key* home,
+                 std::size_t size, std::size_t offset, std::size_t position,
+                 bool ended, bool end_at_home, std::size_t* wide_ends) {
+  if (ended || size == 1) {
+    put_equal_texts(bucket, home, size, end_at_home);
+  } else if (position == PREFIX_BYTES) {
+    load_prefixes(record_block, bucket, bucket + size, offset + PREFIX_BYTES);
+    radix_sort(record_block, bucket, home, size, offset + PREFIX_BYTES, 0,
+               end_at_home, wide_ends);
+  } else {
+    radix_sort(record_block, bucket, home, size, offset, position, end_at_home,
+               wide_ends);
+  }
+}
+
+// Distributes the keys of radix_sort by their byte at `position` into
+// `other` and sorts each bucket on from there; returns false, having done
+// nothing, when all keys have the same byte there.
+bool distribute(const char* record_block, sort_key* keys, sort_key* other,
+                std::size_t count, std::size_t offset, std::size_t position,
+                bool end_in_other, std::size_t* wide_ends) {
+  std::size_t ends[RADIX] = {};
+  for (std::size_t i = 0; i < count; ++i) {
+    ++ends[byte_of(keys[i].prefix, position)];
+  }
+  if (ends[byte_of(keys[0].prefix, position)] == count) return false;
+  std::size_t end = 0;
+  for (std::size_t& bucket_end : ends) {
+    end += bucket_end;
+    bucket_end = end;
+  }
+  // Backwards, so that the order of equal bytes is kept.
+  for (std::size_t i = count; i-- > 0;) {
+    other[--ends[byte_of(keys[i].prefix, position)]] = keys[i];
+  }
+  // ends[b] is now where bucket b starts.
+  for (std::size_t byte = 0; byte < RADIX; ++byte) {
+    const std::size_t start = ends[byte];
+    const std::size_t size =
+        (byte + 1 < RADIX ? ends[byte + 1] : count) - start;
+    if (size == 0) continue;
+    // A zero byte ends the texts, which are then equal.
+    sort_bucket(record_block, other + start, keys + start, size, offset,
+                position + 1, byte == 0, !end_in_other, wide_ends);
+  }
+  return true;
+}
+
+unsigned pair_of(std::uint64_t prefix, std::size_t position) {
+  return static_cast<unsigned>(prefix >> (8 * (PREFIX_BYTES - 2 - position))) &
+         0xffff;
+}
+
+// As distribute, by the two bytes from `position` at once, so that a large
+// group whose texts part one byte at a time, as where they are prefixes of
+// one another, is moved half as often. The counts take WIDE_RADIX places at
+// `wide_ends`, free again once the keys are distributed, so one array serves
+// every call; the buckets are then found by walking the distributed keys.
+bool distribute_wide(const char* record_block, sort_key* keys, sort_key* other,
+                     std::size_t count, std::size_t offset,
+                     std::size_t position, bool end_in_other,
+                     std::size_t* wide_ends) {
+  std::fill(wide_ends, wide_ends + WIDE_RADIX, std::size_t{0});
+  for (std::size_t i = 0; i < count; ++i) {
+    ++wide_ends[pair_of(keys[i].prefix, position)];
+  }
+  if (wide_ends[pair_of(keys[0].prefix, position)] == count) return false;
+  std::size_t end = 0;
+  for (std::size_t pair = 0; pair < WIDE_RADIX; ++pair) {
+    end += wide_ends[pair];
+    wide_ends[pair] = end;
+  }
+  for (std::size_t i = count; i-- > 0;) {
+    other[--wide_ends[pair_of(keys[i].prefix, position)]] = keys[i];
+  }
+  for (std::size_t start = 0; start < count;) {
+    const unsigned pair = pair_of(other[start].prefix, position);
+    std::size_t end_of_pair = start + 1;
+    while (end_of_pair < count &&
+           pair_of(other[end_of_pair].prefix, position) == pair) {
+      ++end_of_pair;
+    }
+    // A zero in either byte ends the texts: a zero first byte is followed
+    // by another.
+    sort_bucket(record_block, other + start, keys + start, end_of_pair - start,
+                offset, position + 2, (pair & 0xff) == 0, !end_in_other,
+                wide_ends);
+    start = end_of_pair;
+  }
+  return true;
+}
+
 // Sorts `count` keys whose texts agree before byte `position` of the prefixes
 // they hold, those of the texts' eight bytes from `offset`, and among which
 // equal texts come in file order. The keys are at `keys`; `other` is the same
 // stretch of the other array, through which the keys are distributed, and
-// the sorted keys end there if `end_in_other`. Each call that distributes
-// passes its buckets on to calls at least one byte further, so the calls go
-// at most as deep as a text is long.
+// the sorted keys end there if `end_in_other`. Groups of WIDE_GROUP_MIN keys
+// or more are distributed by two bytes at a time, with the counts at
+// `wide_ends`, which is null where there are fewer keys than that. Each call
+// that distributes passes its buckets on to calls at least one byte further,
+// so the calls go at most as deep as a text is long.
 void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
                 std::size_t count, std::size_t offset, std::size_t position,
-                bool end_in_other) {
+                bool end_in_other, std::size_t* wide_ends) {
   for (;;) {
     if (count <= INSERTION_SORT_MAX) {
       insertion_sort(record_block, keys, keys + count, offset);
       if (end_in_other) std::copy(keys, keys + count, other);
       return;
     }
-    std::size_t ends[RADIX] = {};
-    for (std::size_t i = 0; i < count; ++i) {
-      ++ends[byte_of(keys[i].prefix, position)];
-    }
-    if (ends[byte_of(keys[0].prefix, position)] != count) {
-      std::size_t end = 0;
-      for (std::size_t& bucket_end : ends) {
-        end += bucket_end;
-        bucket_end = end;
-      }
-      // Backwards, so that the order of equal bytes is kept.
-      for (std::size_t i = count; i-- > 0;) {
-        other[--ends[byte_of(keys[i].prefix, position)]] = keys[i];
-      }
-      // ends[b] is now where bucket b starts.
-      for (std::size_t byte = 0; byte < RADIX; ++byte) {
-        const std::size_t start = ends[byte];
-        const std::size_t size =
-            (byte + 1 < RADIX ? ends[byte + 1] : count) - start;
-        sort_key* const bucket = other + start;
-        if (size == 0) continue;
-        if (byte == 0 || size == 1) {
-          // A zero byte ends the texts, which are then equal.
-          put_equal_texts(bucket, keys + start, size, !end_in_other);
-        } else if (position + 1 == PREFIX_BYTES) {
-          load_prefixes(record_block, bucket, bucket + size,
-                        offset + PREFIX_BYTES);
-          radix_sort(record_block, bucket, keys + start, size,
-                     offset + PREFIX_BYTES, 0, !end_in_other);
-        } else {
-          radix_sort(record_block, bucket, keys + start, size, offset,
-                     position + 1, !end_in_other);
-        }
-      }
+    if (count >= WIDE_GROUP_MIN && position + 1 < PREFIX_BYTES
+            ? distribute_wide(record_block, keys, other, count, offset,
+                              position, end_in_other, wide_ends)
+            : distribute(record_block, keys, other, count, offset, position,
+                         end_in_other, wide_ends)) {
       return;
     }
     // All agree at this byte: go on at the first byte where any two differ,
@@ -306,7 +383,8 @@ bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside,
 // of equal prefixes goes back to front where its texts end and is sorted by
 // the rest of its texts where they go on.
 void order_equal_prefixes(const char* record_block, sort_key* keys,
-                          sort_key* scratch, std::size_t count) {
+                          sort_key* scratch, std::size_t count,
+                          std::size_t* wide_ends) {
   for (std::size_t run = 0; run < count;) {
     std::size_t run_end = run + 1;
     while (run_end < count && keys[run_end].prefix == keys[run].prefix) {
@@ -317,7 +395,7 @@ void order_equal_prefixes(const char* record_block, sort_key* keys,
     } else if (run_end - run > 1) {
       load_prefixes(record_block, keys + run, keys + run_end, PREFIX_BYTES);
       radix_sort(record_block, keys + run, scratch + run, run_end - run,
-                 PREFIX_BYTES, 0, false);
+                 PREFIX_BYTES, 0, false, wide_ends);
     }
     run = run_end;
   }
@@ -339,12 +417,19 @@ bool sort_records(const char* record_block, std::size_t count,
     longest_fall = std::max(longest_fall, falling);
     previous = prefix;
   }
+  heap_array<std::size_t> wide_ends;
+  if (count >= WIDE_GROUP_MIN) {
+    wide_ends = allocate_array<std::size_t>(WIDE_RADIX);
+    if (!wide_ends) return false;
+  }
   const bool long_fall = longest_fall + 1 >= LONG_RUN;
   if (long_fall) turn_long_falls(keys.get(), count);
   if (sort_mostly_in_order(keys.get(), count, scratch, long_fall)) {
-    order_equal_prefixes(record_block, keys.get(), scratch, count);
+    order_equal_prefixes(record_block, keys.get(), scratch, count,
+                         wide_ends.get());
   } else {
-    radix_sort(record_block, keys.get(), scratch, count, 0, 0, false);
+    radix_sort(record_block, keys.get(), scratch, count, 0, 0, false,
+               wide_ends.get());
   }
   *sorted = std::move(keys);
   return true;

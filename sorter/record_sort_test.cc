@@ -195,9 +195,10 @@ void PrintTo(const order_case& order, std::ostream* out) { *out << order.name; }
 class SortRecords : public testing::TestWithParam<order_case> {};
 
 TEST_P(SortRecords, GivesTheReferenceOrder) {
-  // Around the size sorted by insertion, and large enough for buckets of
-  // buckets and for the piles to take in most keys before they give up.
-  for (std::size_t count : {0, 1, 2, 3, 32, 33, 70, 1000, 5000}) {
+  // Around the size sorted by insertion, large enough for buckets of buckets
+  // and for the piles to take in most keys before they give up, and large
+  // enough to be distributed by two bytes at a time.
+  for (std::size_t count : {0, 1, 2, 3, 32, 33, 70, 1000, 5000, 70000}) {
     SCOPED_TRACE("count " + std::to_string(count));
     const std::vector<std::string> texts = GetParam().texts(count);
     ASSERT_EQ(texts.size(), count);
