@@ -97,6 +97,16 @@ std::vector<std::string> drawn_from(const std::vector<std::string>& pool,
   return texts;
 }
 
+// Random letters in every other place, and in the others texts that `make`
+// gives, which begin with a capital letter and so sort apart.
+std::vector<std::string> among_random(
+    std::size_t count, const std::function<std::string(std::mt19937&)>& make) {
+  std::mt19937 random(27);
+  std::vector<std::string> texts = letters(count, 28);
+  for (std::size_t i = 0; i < count; i += 2) texts[i] = make(random);
+  return texts;
+}
+
 // Texts cut short by a NUL and followed by different bytes, so that texts
 // equal up to their NUL differ in their slots.
 std::vector<std::string> cut_by_nul(std::size_t count) {
@@ -245,6 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                                        11);
                    }},
         order_case{"CutByNul", cut_by_nul},
+        // Among random texts, so that the piles give up: texts that agree
+        // on eight bytes and differ at their ninth alone, and copies of
+        // one text with, second among them, one that agrees with it on the
+        // first prefix and differs after.
+        order_case{"DifferingAtTheNinthByteAlone",
+                   [](auto n) {
+                     return among_random(n, [](std::mt19937& random) {
+                       return "PPPPPPPP" + std::string(1, 'a' + random() % 26) +
+                              "\n";
+                     });
+                   }},
+        order_case{"OneOtherTextAmongCopies",
+                   [](auto n) {
+                     std::size_t copies = 0;
+                     return among_random(n, [&](std::mt19937&) {
+                       return ++copies == 2 ? "Keywords, two\n"
+                                            : "Keywords, one\n";
+                     });
+                   }},
         order_case{"Ascending",
                    [](auto n) { return ascending(letters(n, 14)); }},
         order_case{"AscendingEachTwice",
