@@ -304,15 +304,17 @@ void merge_runs(sort_key* keys, std::size_t first_count, const sort_key* second,
   }
 }
 
-// Turns around every run of LONG_RUN keys or more of falling prefixes, so
-// that an organ-pipe order, rising then falling, reads as two rising
-// sequences to the piles below. Keys of equal prefixes in a turned run go
-// back to file order, the order the piles keep among them.
-void turn_long_falls(sort_key* keys, std::size_t count) {
+// Turns around every run of LONG_RUN keys or more of falling prefixes, not
+// all equal, so that an organ-pipe order, rising then falling, reads as two
+// rising sequences to the piles below, and returns whether it turned any.
+// Keys of equal prefixes in a turned run go back to file order, the order
+// the piles keep among them.
+bool turn_long_falls(sort_key* keys, std::size_t count) {
+  bool turned = false;
   for (std::size_t start = 0; start < count;) {
     std::size_t end = start + 1;
     while (end < count && keys[end].prefix <= keys[end - 1].prefix) ++end;
-    if (end - start >= LONG_RUN) {
+    if (end - start >= LONG_RUN && keys[end - 1].prefix != keys[start].prefix) {
       std::reverse(keys + start, keys + end);
       for (std::size_t same = start; same < end;) {
         std::size_t same_end = same + 1;
@@ -322,9 +324,11 @@ void turn_long_falls(sort_key* keys, std::size_t count) {
         std::reverse(keys + same, keys + same_end);
         same = same_end;
       }
+      turned = true;
     }
     start = end;
   }
+  return turned;
 }
 
 // Where keys are nearly in order by `before`, or interleave two sequences in
@@ -379,25 +383,87 @@ bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside,
   return true;
 }
 
-// Keys in order by `before` are put in order by their whole texts: each run
-// of equal prefixes goes back to front where its texts end and is sorted by
-// the rest of its texts where they go on.
+void sort_in_file_order(const char* record_block, sort_key* keys,
+                        sort_key* scratch, std::size_t count,
+                        std::size_t offset, bool long_fall,
+                        std::size_t* wide_ends);
+
+// Whether some LONG_RUN keys in a row have falling prefixes, equal ones
+// included.
+bool has_long_fall(const sort_key* keys, std::size_t count) {
+  std::size_t falling = 0;  // keys in the run of falling prefixes, less one
+  for (std::size_t i = 1; i < count; ++i) {
+    falling = keys[i].prefix <= keys[i - 1].prefix ? falling + 1 : 0;
+    if (falling + 1 >= LONG_RUN) return true;
+  }
+  return false;
+}
+
+// Keys in order by `before`, whose texts agree before `offset` and whose
+// prefixes hold their eight bytes from there, are put in order by their
+// whole texts: each run of equal prefixes goes back to front where its texts
+// end, and where they go on is sorted by the rest of its texts as the keys
+// were, so that texts sharing a long start still find their order through
+// the piles when they have one.
 void order_equal_prefixes(const char* record_block, sort_key* keys,
                           sort_key* scratch, std::size_t count,
-                          std::size_t* wide_ends) {
+                          std::size_t offset, std::size_t* wide_ends) {
   for (std::size_t run = 0; run < count;) {
     std::size_t run_end = run + 1;
     while (run_end < count && keys[run_end].prefix == keys[run].prefix) {
       ++run_end;
     }
+    const std::size_t size = run_end - run;
     if ((keys[run].prefix & 0xff) == 0) {
       std::reverse(keys + run, keys + run_end);
-    } else if (run_end - run > 1) {
-      load_prefixes(record_block, keys + run, keys + run_end, PREFIX_BYTES);
-      radix_sort(record_block, keys + run, scratch + run, run_end - run,
-                 PREFIX_BYTES, 0, false, wide_ends);
+    } else if (size > INSERTION_SORT_MAX) {
+      load_prefixes(record_block, keys + run, keys + run_end,
+                    offset + PREFIX_BYTES);
+      sort_in_file_order(record_block, keys + run, scratch + run, size,
+                         offset + PREFIX_BYTES, has_long_fall(keys + run, size),
+                         wide_ends);
+    } else if (size > 1) {
+      load_prefixes(record_block, keys + run, keys + run_end,
+                    offset + PREFIX_BYTES);
+      insertion_sort(record_block, keys + run, keys + run_end,
+                     offset + PREFIX_BYTES);
     }
     run = run_end;
+  }
+}
+
+// Sorts `count` keys in file order whose texts agree before `offset` and
+// whose prefixes hold their eight bytes from there, the later first of equal
+// texts, through the piles where they take the keys and through the radix
+// sort where they do not; `long_fall` says whether has_long_fall holds. It
+// and order_equal_prefixes call each other once for every eight bytes, so at
+// most SLOT_SIZE / 8 times.
+void sort_in_file_order(const char* record_block, sort_key* keys,
+                        sort_key* scratch, std::size_t count,
+                        std::size_t offset, bool long_fall,
+                        std::size_t* wide_ends) {
+  // Texts that share whole prefixes go straight on to the next eight bytes,
+  // or stop where they are equal.
+  for (;;) {
+    std::uint64_t differ = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      differ |= keys[i].prefix ^ keys[0].prefix;
+    }
+    if (count == 0 || differ != 0) break;
+    if ((keys[0].prefix & 0xff) == 0 ||
+        texts_equal_from(record_block, keys, count, offset + PREFIX_BYTES)) {
+      std::reverse(keys, keys + count);
+      return;
+    }
+    offset += PREFIX_BYTES;
+    load_prefixes(record_block, keys, keys + count, offset);
+    long_fall = has_long_fall(keys, count);
+  }
+  const bool turned = long_fall && turn_long_falls(keys, count);
+  if (sort_mostly_in_order(keys, count, scratch, turned)) {
+    order_equal_prefixes(record_block, keys, scratch, count, offset, wide_ends);
+  } else {
+    radix_sort(record_block, keys, scratch, count, offset, 0, false, wide_ends);
   }
 }
 
@@ -422,15 +488,8 @@ bool sort_records(const char* record_block, std::size_t count,
     wide_ends = allocate_array<std::size_t>(WIDE_RADIX);
     if (!wide_ends) return false;
   }
-  const bool long_fall = longest_fall + 1 >= LONG_RUN;
-  if (long_fall) turn_long_falls(keys.get(), count);
-  if (sort_mostly_in_order(keys.get(), count, scratch, long_fall)) {
-    order_equal_prefixes(record_block, keys.get(), scratch, count,
-                         wide_ends.get());
-  } else {
-    radix_sort(record_block, keys.get(), scratch, count, 0, 0, false,
-               wide_ends.get());
-  }
+  sort_in_file_order(record_block, keys.get(), scratch, count, 0,
+                     longest_fall + 1 >= LONG_RUN, wide_ends.get());
   *sorted = std::move(keys);
   return true;
 }

@@ -20,7 +20,10 @@
 // the prefix, so that most of the work reads the keys alone and not the
 // records. Keys nearly in order, two sorted sequences interleaved, or a rise
 // then a fall (organ-pipe order) are dealt onto two piles, the few misfits
-// sorted apart and everything merged back: little more than linear time.
+// sorted apart and everything merged back: little more than linear time;
+// each run of keys whose prefixes are then equal is sorted the same way by
+// the next eight bytes of its texts, so that texts sharing a long start keep
+// the benefit of their order.
 // Every other order goes through an MSD radix sort over the prefixes' bytes,
 // which distributes stably, skips the bytes a whole group shares, loads a
 // group's next eight bytes when its prefixes are used up, and sorts groups

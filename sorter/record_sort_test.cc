@@ -300,6 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         order_case{"OrganPipe",
                    [](auto n) { return organ_pipe(letters(n, 22)); }},
+        order_case{"OrganPipeOfFewDistinctAfterFortySharedBytes",
+                   [](auto n) {
+                     return organ_pipe(drawn_from(letters(300, 29, 40), n, 30));
+                   }},
         order_case{"Descending",
                    [](auto n) {
                      std::vector<std::string> texts = ascending(letters(n, 23));
