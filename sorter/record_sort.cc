@@ -15,6 +15,14 @@ constexpr std::size_t WIDE_RADIX = RADIX * RADIX;
 // A group this large is distributed by two bytes at a time: clearing and
 // summing WIDE_RADIX counts costs it less than a second pass over its keys.
 constexpr std::size_t WIDE_GROUP_MIN = WIDE_RADIX;
+// A group of this many keys or more, most of which agree at the start of a
+// prefix, and that holds no more than MAX_VALUES distinct prefixes, is
+// distributed by whole prefixes; the table that finds them has twice as many
+// slots, so that probes stay short.
+constexpr std::size_t VALUE_GROUP_MIN = 1024;
+constexpr std::size_t MAX_VALUES = 256;
+constexpr unsigned VALUE_SLOT_BITS = 9;
+constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
 // A group this small is sorted by insertion: clearing, summing and walking
 // RADIX counts would cost it more than its comparisons.
 constexpr std::size_t INSERTION_SORT_MAX = 32;
@@ -150,6 +158,71 @@ void sort_bucket(const char* record_block, sort_key* bucket, sort_key* home,
   }
 }
 
+// A small open-addressed table of the distinct prefixes of a group, with
+// the count of each and then where its bucket fills next.
+struct prefix_table {
+  std::uint64_t prefix[VALUE_SLOTS];
+  std::size_t count[VALUE_SLOTS];  // 0 where the slot is free
+  std::size_t next[VALUE_SLOTS];
+};
+
+std::size_t slot_of(const prefix_table& table, std::uint64_t prefix) {
+  // Fibonacci hashing: the top bits of the product mix every byte.
+  std::size_t slot = static_cast<std::size_t>((prefix * 0x9e3779b97f4a7c15u) >>
+                                              (64 - VALUE_SLOT_BITS));
+  while (table.count[slot] != 0 && table.prefix[slot] != prefix) {
+    slot = (slot + 1) % VALUE_SLOTS;
+  }
+  return slot;
+}
+
+// Where a group holds at most MAX_VALUES distinct prefixes, distributes its
+// keys by their whole prefixes in one pass into `other`, sorts each bucket
+// on from the next prefix and returns true; returns false, having moved
+// nothing, where there are more. The passes by bytes call it where one
+// bucket would take most of a group at the start of a prefix, as where texts
+// are prefixes of one another: they would move most keys once a byte, to
+// peel off the few that end there.
+bool distribute_by_prefix(const char* record_block, sort_key* keys,
+                          sort_key* other, std::size_t count,
+                          std::size_t offset, bool end_in_other,
+                          std::size_t* wide_ends) {
+  prefix_table table;
+  std::fill(table.count, table.count + VALUE_SLOTS, std::size_t{0});
+  std::uint64_t values[MAX_VALUES];
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t slot = slot_of(table, keys[i].prefix);
+    if (table.count[slot] == 0) {
+      if (distinct == MAX_VALUES) return false;
+      table.prefix[slot] = keys[i].prefix;
+      values[distinct++] = keys[i].prefix;
+    }
+    ++table.count[slot];
+  }
+  std::sort(values, values + distinct);
+  std::size_t starts[MAX_VALUES];
+  std::size_t start = 0;
+  for (std::size_t v = 0; v < distinct; ++v) {
+    const std::size_t slot = slot_of(table, values[v]);
+    starts[v] = start;
+    table.next[slot] = start;
+    start += table.count[slot];
+  }
+  // In file order, so that the order of equal prefixes is kept.
+  for (std::size_t i = 0; i < count; ++i) {
+    other[table.next[slot_of(table, keys[i].prefix)]++] = keys[i];
+  }
+  for (std::size_t v = 0; v < distinct; ++v) {
+    const std::size_t end = v + 1 < distinct ? starts[v + 1] : count;
+    // A zero last byte ends the texts, which are then equal.
+    sort_bucket(record_block, other + starts[v], keys + starts[v],
+                end - starts[v], offset, PREFIX_BYTES, (values[v] & 0xff) == 0,
+                !end_in_other, wide_ends);
+  }
+  return true;
+}
+
 // Distributes the keys of radix_sort by their byte at `position` into
 // `other` and sorts each bucket on from there; returns false, having done
 // nothing, when all keys have the same byte there.
@@ -161,6 +234,12 @@ bool distribute(const char* record_block, sort_key* keys, sort_key* other,
     ++ends[byte_of(keys[i].prefix, position)];
   }
   if (ends[byte_of(keys[0].prefix, position)] == count) return false;
+  if (position == 0 && count >= VALUE_GROUP_MIN &&
+      *std::max_element(ends, ends + RADIX) > count / 2 &&
+      distribute_by_prefix(record_block, keys, other, count, offset,
+                           end_in_other, wide_ends)) {
+    return true;
+  }
   std::size_t end = 0;
   for (std::size_t& bucket_end : ends) {
     end += bucket_end;
@@ -202,6 +281,12 @@ bool distribute_wide(const char* record_block, sort_key* keys, sort_key* other,
     ++wide_ends[pair_of(keys[i].prefix, position)];
   }
   if (wide_ends[pair_of(keys[0].prefix, position)] == count) return false;
+  if (position == 0 &&
+      *std::max_element(wide_ends, wide_ends + WIDE_RADIX) > count / 2 &&
+      distribute_by_prefix(record_block, keys, other, count, offset,
+                           end_in_other, wide_ends)) {
+    return true;
+  }
   std::size_t end = 0;
   for (std::size_t pair = 0; pair < WIDE_RADIX; ++pair) {
     end += wide_ends[pair];
