@@ -134,6 +134,19 @@ std::vector<std::string> ascending(std::vector<std::string> texts) {
   return texts;
 }
 
+// Ascending texts of one of twenty eight-byte stems, a letter and a line
+// feed: runs of equal prefixes for the piles to leave, parted at the ninth
+// byte.
+std::vector<std::string> ascending_stems(std::size_t count) {
+  std::mt19937 random(31);
+  std::vector<std::string> texts(count);
+  for (std::string& text : texts) {
+    text = std::string(7, 'q') + static_cast<char>('a' + random() % 20) +
+           static_cast<char>('a' + random() % 26) + '\n';
+  }
+  return ascending(texts);
+}
+
 // Every text of an ascending list twice, the copies next to each other.
 std::vector<std::string> ascending_each_twice(std::vector<std::string> texts) {
   const std::size_t count = texts.size();
@@ -276,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         order_case{"Ascending",
                    [](auto n) { return ascending(letters(n, 14)); }},
+        order_case{"AscendingStemsPartedAtTheNinthByte", ascending_stems},
         order_case{"AscendingEachTwice",
                    [](auto n) { return ascending_each_twice(letters(n, 15)); }},
         order_case{
