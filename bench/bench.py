@@ -5,8 +5,13 @@ Every input is generated from a fixed seed, so two runs time the same files.
 For each shape and size the two programs sort the same file in turn, runs
 alternating, each writing to /dev/null; the table shows the median wall time
 of each, their ratio (keysort / sort) and the peak resident memory of each.
-Before timing a file, both outputs are compared byte for byte. Finally a file
-of 10,000,000 ascending keywords is sorted once by each and compared.
+Before timing a file, both outputs are compared byte for byte. Besides the
+usual orders, the shapes include the hardest found for keysort: keywords
+sharing their first 40 bytes, keywords that are prefixes of one another, the
+organ-pipe order (the odd ranks rising, then the even ranks falling) and
+three sorted sequences interleaved. Random and 100-distinct files of
+10,000,000 lines are timed the same way; finally a file of 10,000,000
+ascending keywords is sorted once by each and compared.
 
 A child's peak memory as Linux reports it includes the memory of this script
 at the moment the child was started, so the inputs are generated in a
@@ -32,8 +37,10 @@ import tempfile
 import time
 
 SIZES = (1_000, 100_000, 1_000_000)
-HUGE_ASCENDING = 10_000_000
+HUGE = 10_000_000
+HUGE_SHAPES = ("random", "100 distinct, random")
 LETTERS = string.ascii_lowercase
+SHARED_PREFIX = 40
 
 
 def words(rng, count):
@@ -45,6 +52,23 @@ def words(rng, count):
 def interleave(first, second):
     return [w for pair in zip(first, second) for w in pair] + \
         first[len(second):] + second[len(first):]
+
+
+def interleave_three(rng, n):
+    lists = [sorted(words(rng, n // 3 + 1)) for _ in range(3)]
+    return [lists[i % 3][i // 3] for i in range(n)]
+
+
+def organ_pipe(ranked):
+    """The odd ranks rising, then the even ranks falling."""
+    ranked = sorted(ranked)
+    return ranked[1::2] + ranked[0::2][::-1]
+
+
+def with_shared_prefix(rng, n):
+    """Random keywords after the same 40 random letters."""
+    prefix = "".join(rng.choices(LETTERS, k=SHARED_PREFIX))
+    return [prefix + w for w in words(rng, n)]
 
 
 def with_added(rng, base, added):
@@ -69,13 +93,20 @@ SHAPES = {
     "100 distinct, random": lambda rng, n: rng.choices(words(rng, 100), k=n),
     "two sorted, interleaved": lambda rng, n: interleave(
         sorted(words(rng, n - n // 2)), sorted(words(rng, n // 2))),
+    "three sorted, interleaved": interleave_three,
+    "organ pipe": lambda rng, n: organ_pipe(words(rng, n)),
+    "40-byte shared prefix, random": with_shared_prefix,
+    "40-byte shared prefix, organ pipe": lambda rng, n: organ_pipe(
+        with_shared_prefix(rng, n)),
+    "prefixes of one another": lambda rng, n: [
+        "a" * rng.randint(1, 62) for _ in range(n)],
 }
 
 
 def ascending_huge(path, count):
     """Ascending keywords without sorting them: a fixed-width base-26 prefix
     that grows with the line number, and a random tail."""
-    rng = random.Random(HUGE_ASCENDING)
+    rng = random.Random(HUGE)
     with open(path, "w") as out:
         lines = []
         for i in range(count):
@@ -155,33 +186,34 @@ def main():
     print("| --- | ---: | ---: | ---: | ---: | ---: | ---: |")
     directory = tempfile.mkdtemp(prefix="keysort-bench-")
     try:
-        for size in SIZES:
-            for shape in SHAPES:
-                path = os.path.join(directory, "keywords")
-                in_child(write_shape, path, shape, size)
-                if not outputs_match(args.keysort, path, directory):
-                    sys.exit(f"outputs differ: {shape}, {size} lines")
-                times = {"keysort": [], "sort": []}
-                memory = {"keysort": 0, "sort": 0}
-                for _ in range(args.runs):
-                    for name, command in (("keysort", [args.keysort, path]),
-                                          ("sort", ["sort", path])):
-                        seconds, peak = run(command)
-                        times[name].append(seconds)
-                        memory[name] = max(memory[name], peak)
-                ours = statistics.median(times["keysort"])
-                theirs = statistics.median(times["sort"])
-                print(f"| {shape} | {size:,} | {ours:.3f} | {theirs:.3f} "
-                      f"| {ours / theirs:.2f} | {memory['keysort'] / 1024:.1f} "
-                      f"| {memory['sort'] / 1024:.1f} |", flush=True)
+        cells = [(shape, size) for size in SIZES for shape in SHAPES]
+        cells += [(shape, HUGE) for shape in HUGE_SHAPES]
+        for shape, size in cells:
+            path = os.path.join(directory, "keywords")
+            in_child(write_shape, path, shape, size)
+            if not outputs_match(args.keysort, path, directory):
+                sys.exit(f"outputs differ: {shape}, {size} lines")
+            times = {"keysort": [], "sort": []}
+            memory = {"keysort": 0, "sort": 0}
+            for _ in range(args.runs):
+                for name, command in (("keysort", [args.keysort, path]),
+                                      ("sort", ["sort", path])):
+                    seconds, peak = run(command)
+                    times[name].append(seconds)
+                    memory[name] = max(memory[name], peak)
+            ours = statistics.median(times["keysort"])
+            theirs = statistics.median(times["sort"])
+            print(f"| {shape} | {size:,} | {ours:.3f} | {theirs:.3f} "
+                  f"| {ours / theirs:.2f} | {memory['keysort'] / 1024:.1f} "
+                  f"| {memory['sort'] / 1024:.1f} |", flush=True)
 
         path = os.path.join(directory, "keywords")
-        in_child(ascending_huge, path, HUGE_ASCENDING)
+        in_child(ascending_huge, path, HUGE)
         if not outputs_match(args.keysort, path, directory):
             sys.exit("outputs differ: 10,000,000 ascending lines")
         ours, ours_peak = run([args.keysort, path])
         theirs, theirs_peak = run(["sort", path])
-        print(f"| ascending, one run | {HUGE_ASCENDING:,} | {ours:.3f} "
+        print(f"| ascending, one run | {HUGE:,} | {ours:.3f} "
               f"| {theirs:.3f} | {ours / theirs:.2f} | {ours_peak / 1024:.1f} "
               f"| {theirs_peak / 1024:.1f} |")
     finally:

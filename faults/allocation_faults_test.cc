@@ -23,9 +23,10 @@ namespace {
 using namespace std::string_literals;
 
 // Where the tool allocates: the keywords file's stream, the record block and
-// its growth, the tree's node block, the builder's two sort arrays and its
-// linking path, the sorted list and the output piece. A site added to the
-// tool must be added here, and reached by a test below.
+// its growth, the tree's node block, the record sort's keys and the counts
+// of its passes over large groups, the builder's linking path, the sorted
+// list and the output piece. A site added to the tool must be added here,
+// and reached by the largest input below.
 constexpr std::size_t ALLOCATION_SITES = 9;
 
 struct countdown_run {
@@ -47,13 +48,17 @@ countdown_run run_with_countdown(const std::string& path, std::size_t failing,
   return run;
 }
 
-std::string many_keywords() {
+// Keywords in scrambled order, past comments and across reads; `count` of
+// 65,536 or more makes the record sort take its passes over large groups.
+std::string many_keywords(int count) {
   std::string keywords = "# a comment\n\n";
-  for (int i = 0; i < 60; ++i) {
-    keywords += "keyword " + std::to_string(i * 7919 % 61) + "\n";
+  for (int i = 0; i < count; ++i) {
+    keywords += "keyword " + std::to_string(i * 7919 % (count + 1)) + "\n";
   }
   return keywords + "last without line feed";
 }
+
+const std::string LARGEST_INPUT = many_keywords(70'000);
 
 struct input_case {
   const char* name;
@@ -95,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(input_case{"EmptyFile", ""},
                     input_case{"OnlyCommentsAndEmptyLines", "# a\n\n#\n"},
                     input_case{"FewKeywords", "b\na\n# c\n\nc\nab\0cut\n"s},
-                    input_case{"ManyKeywordsAcrossReads", many_keywords()},
+                    input_case{"ManyKeywordsAcrossReads", many_keywords(60)},
+                    input_case{"KeywordsEnoughForLargeGroups", LARGEST_INPUT},
                     input_case{"TooLongAfterKeywords",
                                "b\na\n" + std::string(64, 'k') + "\nc\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -105,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AllocationSites, TheLargestInputReachesEverySite) {
   const scratch_dir dir;
   const countdown_run run = run_with_countdown(
-      dir.write_file("keywords", many_keywords()), NEVER_FAIL, false);
+      dir.write_file("keywords", LARGEST_INPUT), NEVER_FAIL, false);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(allocation_sites_reached(), ALLOCATION_SITES);
 }

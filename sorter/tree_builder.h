@@ -3,23 +3,25 @@
 // In:    the record block and its count, as read_keywords returns them: record
 //        i is the text at record_block + SLOT_SIZE * i.
 // Out:   on true, tree->root is the tree that inserting the records one by one
-// in
-//        file order with insert_node builds: node for node the same shape,
+//        in file order with insert_node builds: node for node the same shape,
 //        every node with the same parent on the same side. Only the way the
 //        place of each node is found differs, so that no order of input makes
 //        the build quadratic. While each record falls next to one of the last
 //        few nodes placed, or past either end, it is attached there directly:
 //        linear time for ascending or descending input, repeats included. At
-//        the first record that does not, the whole tree is linked afresh from
-//        one sort of the records, in O(n log n) and in little more than linear
-//        time when the records are nearly sorted or interleave two sorted
-//        sequences; its nodes are then made in sorted order.
+//        the first record that does not, the whole tree is linked afresh, as a
+//        Cartesian tree, from the records put in order by sort_records
+//        (record_sort.h): in time linear in the bytes that tell the texts
+//        apart, and in little more than linear time when the records are
+//        nearly sorted, interleave two sorted sequences or rise then fall.
+//        Its nodes are then made in sorted order.
 // Owns:  on true the caller owns the tree through tree->nodes, one heap
 //        block that holds every node, so the whole tree is released at once
 //        with it (not with free_tree, which releases nodes made one by one).
 //        The texts stay in the record block, which must outlive the tree.
-// Fails: false when memory for the nodes or the scratch space runs out; all
-//        of it is then already released and *tree is left as it was.
+// Fails: false when memory for the nodes, the sort's keys or the linking
+//        path runs out; all of it is then already released and *tree is left
+//        as it was.
 
 #ifndef KEYSORT_TREE_BUILDER_H_
 #define KEYSORT_TREE_BUILDER_H_

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -66,6 +67,8 @@ struct order_case {
   order texts;
 };
 
+void PrintTo(const order_case& order, std::ostream* out) { *out << order.name; }
+
 std::vector<std::string> random_keywords(std::size_t count, unsigned seed,
                                          std::size_t shared_prefix = 0) {
   std::mt19937 random(seed);
@@ -109,10 +112,27 @@ std::vector<std::string> ascending_with_repeats(std::size_t count,
 }
 
 std::vector<std::string> few_distinct(std::size_t count, std::size_t distinct) {
-  std::vector<std::string> texts = random_keywords(count, 2);
   const std::vector<std::string> pool = random_keywords(distinct, 3);
-  for (std::size_t i = 0; i < count; ++i) texts[i] = pool[i % distinct];
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < count; ++i) texts.push_back(pool[i % distinct]);
   std::shuffle(texts.begin(), texts.end(), std::mt19937(4));
+  return texts;
+}
+
+// Few distinct texts, each cut short by a NUL after which every slot holds
+// bytes of its own: equal as texts, different as slots.
+std::vector<std::string> cut_by_nul(std::size_t count) {
+  std::mt19937 random(14);
+  const std::vector<std::string> kept = {
+      "", "a", "key", "keyword", "keywords!", "a long keyword text"};
+  std::vector<std::string> texts(count);
+  for (std::string& text : texts) {
+    text = kept[random() % kept.size()];
+    text += '\0';
+    while (text.size() < SLOT_SIZE - 1) {
+      text += static_cast<char>('a' + random() % 26);
+    }
+  }
   return texts;
 }
 
@@ -206,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         order_case{"Random", [](auto n) { return random_keywords(n, 9); }},
         order_case{"RandomWithLongSharedPrefix",
                    [](auto n) { return random_keywords(n, 9, 12); }},
+        // The texts first differ at their ninth byte, just past the prefix.
+        order_case{"RandomAfterEightSharedBytes",
+                   [](auto n) { return random_keywords(n, 9, 8); }},
+        order_case{"CutByNulBeforeDifferentBytes", cut_by_nul},
         order_case{"RandomBytes", random_bytes},
         order_case{"Ascending", ascending},
         order_case{"Descending", descending},
