@@ -17,19 +17,9 @@
 #include <vector>
 
 #include "keyword_reader.h"
+#include "keyword_sets.h"
 
 namespace {
-
-// Texts laid out as read_keywords lays them out. A text may hold a NUL, and
-// what follows it stays in the slot, as the rest of a line cut by a NUL does.
-std::vector<char> record_block_of(const std::vector<std::string>& texts) {
-  std::vector<char> block(SLOT_SIZE * std::max<std::size_t>(texts.size(), 1));
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::memcpy(block.data() + SLOT_SIZE * i, texts[i].c_str(),
-                texts[i].size() + 1);
-  }
-  return block;
-}
 
 std::vector<std::size_t> reference_order(const std::vector<char>& block,
                                          std::size_t count) {
@@ -41,39 +31,6 @@ std::vector<std::size_t> reference_order(const std::vector<char>& block,
                                         block.data() + SLOT_SIZE * b) < 0;
                    });
   return order;
-}
-
-// Letters after a shared run of `shared` p's, then a line feed: of 1 to 20
-// letters, or of exactly `length` when it is not 0.
-std::vector<std::string> letters(std::size_t count, unsigned seed,
-                                 std::size_t shared = 0,
-                                 std::size_t length = 0) {
-  std::mt19937 random(seed);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    text.assign(shared, 'p');
-    const std::size_t own = length != 0 ? length : 1 + random() % 20;
-    for (std::size_t i = 0; i < own; ++i) {
-      text += static_cast<char>('a' + random() % 26);
-    }
-    text += '\n';
-  }
-  return texts;
-}
-
-// Random bytes from 1 to 255, of 0 to 62 of them, with and without a line
-// feed, so that high bytes, short texts and texts of every length meet.
-std::vector<std::string> random_bytes(std::size_t count) {
-  std::mt19937 random(8);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    const std::size_t length = random() % 63;
-    for (std::size_t i = 0; i < length; ++i) {
-      text += static_cast<char>(1 + random() % 255);
-    }
-    if (random() % 2) text += '\n';
-  }
-  return texts;
 }
 
 // Runs of one letter, of every length from 0 to 62, each text a prefix of
@@ -102,30 +59,8 @@ std::vector<std::string> drawn_from(const std::vector<std::string>& pool,
 std::vector<std::string> among_random(
     std::size_t count, const std::function<std::string(std::mt19937&)>& make) {
   std::mt19937 random(27);
-  std::vector<std::string> texts = letters(count, 28);
+  std::vector<std::string> texts = random_letters(count, 28);
   for (std::size_t i = 0; i < count; i += 2) texts[i] = make(random);
-  return texts;
-}
-
-// Texts cut short by a NUL and followed by different bytes, so that texts
-// equal up to their NUL differ in their slots.
-std::vector<std::string> cut_by_nul(std::size_t count) {
-  std::mt19937 random(12);
-  const std::vector<std::string> keep = {"",
-                                         "a",
-                                         "key",
-                                         "keyword",
-                                         "keywords",
-                                         "keywords!",
-                                         "a long keyword text"};
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    text = keep[random() % keep.size()];
-    text += '\0';
-    while (text.size() < SLOT_SIZE - 1) {
-      text += static_cast<char>('a' + random() % 26);
-    }
-  }
   return texts;
 }
 
@@ -163,7 +98,7 @@ std::vector<std::string> ascending_each_twice(std::vector<std::string> texts) {
 // Ascending texts with every `period`-th replaced by a random one.
 std::vector<std::string> ascending_with_strays(std::vector<std::string> texts,
                                                std::size_t period) {
-  const std::vector<std::string> strays = letters(texts.size(), 13);
+  const std::vector<std::string> strays = random_letters(texts.size(), 13);
   texts = ascending(texts);
   for (std::size_t i = period - 1; i < texts.size(); i += period) {
     texts[i] = strays[i];
@@ -242,17 +177,22 @@ TEST_P(SortRecords, GivesTheReferenceOrder) {
 INSTANTIATE_TEST_SUITE_P(
     RecordSort, SortRecords,
     testing::Values(
-        order_case{"RandomLetters", [](auto n) { return letters(n, 1); }},
-        order_case{"RandomBytes", random_bytes},
+        order_case{"RandomLetters",
+                   [](auto n) { return random_letters(n, 1); }},
+        order_case{"RandomBytes",
+                   [](auto n) { return random_bytes(n, 8, 62); }},
         // Texts that first differ just before, at and after the end of the
         // first prefix, at the start of the third, and far into the slot.
-        order_case{"SevenSharedBytes", [](auto n) { return letters(n, 2, 7); }},
-        order_case{"EightSharedBytes", [](auto n) { return letters(n, 3, 8); }},
-        order_case{"NineSharedBytes", [](auto n) { return letters(n, 4, 9); }},
+        order_case{"SevenSharedBytes",
+                   [](auto n) { return random_letters(n, 2, 7); }},
+        order_case{"EightSharedBytes",
+                   [](auto n) { return random_letters(n, 3, 8); }},
+        order_case{"NineSharedBytes",
+                   [](auto n) { return random_letters(n, 4, 9); }},
         order_case{"SixteenSharedBytes",
-                   [](auto n) { return letters(n, 5, 16); }},
+                   [](auto n) { return random_letters(n, 5, 16); }},
         order_case{"FortySharedBytes",
-                   [](auto n) { return letters(n, 6, 40); }},
+                   [](auto n) { return random_letters(n, 6, 40); }},
         order_case{"PrefixesOfOneAnother", prefixes_of_one_another},
         order_case{"AllEqual",
                    [](auto n) { return std::vector<std::string>(n, "k\n"); }},
@@ -260,14 +200,15 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto n) {
                      return drawn_from({"b\n", "a\n"}, n, 7);
                    }},
-        order_case{"HundredDistinct",
-                   [](auto n) { return drawn_from(letters(100, 8), n, 9); }},
+        order_case{
+            "HundredDistinct",
+            [](auto n) { return drawn_from(random_letters(100, 8), n, 9); }},
         order_case{"HundredDistinctOfTheLongestLength",
                    [](auto n) {
-                     return drawn_from(letters(100, 10, 0, SLOT_SIZE - 2), n,
-                                       11);
+                     return drawn_from(
+                         random_letters(100, 10, 0, SLOT_SIZE - 2), n, 11);
                    }},
-        order_case{"CutByNul", cut_by_nul},
+        order_case{"CutByNul", [](auto n) { return cut_by_nul(n, 12); }},
         // Among random texts, so that the piles give up: texts that agree
         // on eight bytes and differ at their ninth alone, and copies of
         // one text with, second among them, one that agrees with it on the
@@ -288,39 +229,46 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                    }},
         order_case{"Ascending",
-                   [](auto n) { return ascending(letters(n, 14)); }},
+                   [](auto n) { return ascending(random_letters(n, 14)); }},
         order_case{"AscendingStemsPartedAtTheNinthByte", ascending_stems},
-        order_case{"AscendingEachTwice",
-                   [](auto n) { return ascending_each_twice(letters(n, 15)); }},
         order_case{
-            "AscendingEachTwiceAfterEightSharedBytes",
-            [](auto n) { return ascending_each_twice(letters(n, 16, 8)); }},
-        order_case{
-            "AscendingWithOneInFiftyStray",
-            [](auto n) { return ascending_with_strays(letters(n, 17), 50); }},
-        order_case{
-            "AscendingWithOneInTwentyStray",
-            [](auto n) { return ascending_with_strays(letters(n, 18), 20); }},
+            "AscendingEachTwice",
+            [](auto n) { return ascending_each_twice(random_letters(n, 15)); }},
+        order_case{"AscendingEachTwiceAfterEightSharedBytes",
+                   [](auto n) {
+                     return ascending_each_twice(random_letters(n, 16, 8));
+                   }},
+        order_case{"AscendingWithOneInFiftyStray",
+                   [](auto n) {
+                     return ascending_with_strays(random_letters(n, 17), 50);
+                   }},
+        order_case{"AscendingWithOneInTwentyStray",
+                   [](auto n) {
+                     return ascending_with_strays(random_letters(n, 18), 20);
+                   }},
         order_case{"TwoInterleaved",
-                   [](auto n) { return interleaved(letters(n, 19)); }},
+                   [](auto n) { return interleaved(random_letters(n, 19)); }},
         order_case{"TwoInterleavedOfFewDistinct",
                    [](auto n) {
-                     return interleaved(drawn_from(letters(20, 20), n, 21));
+                     return interleaved(
+                         drawn_from(random_letters(20, 20), n, 21));
                    }},
         order_case{"FallingRunsOfHundredOfFewDistinct",
                    [](auto n) {
-                     return falling_runs(drawn_from(letters(300, 24), n, 25),
-                                         100);
+                     return falling_runs(
+                         drawn_from(random_letters(300, 24), n, 25), 100);
                    }},
         order_case{"OrganPipe",
-                   [](auto n) { return organ_pipe(letters(n, 22)); }},
+                   [](auto n) { return organ_pipe(random_letters(n, 22)); }},
         order_case{"OrganPipeOfFewDistinctAfterFortySharedBytes",
                    [](auto n) {
-                     return organ_pipe(drawn_from(letters(300, 29, 40), n, 30));
+                     return organ_pipe(
+                         drawn_from(random_letters(300, 29, 40), n, 30));
                    }},
         order_case{"Descending",
                    [](auto n) {
-                     std::vector<std::string> texts = ascending(letters(n, 23));
+                     std::vector<std::string> texts =
+                         ascending(random_letters(n, 23));
                      std::reverse(texts.begin(), texts.end());
                      return texts;
                    }}),

@@ -16,18 +16,9 @@
 #include <vector>
 
 #include "keyword_reader.h"
+#include "keyword_sets.h"
 
 namespace {
-
-// Texts laid out as read_keywords lays them out.
-std::vector<char> record_block_of(const std::vector<std::string>& texts) {
-  std::vector<char> block(SLOT_SIZE * std::max<std::size_t>(texts.size(), 1));
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::memcpy(block.data() + SLOT_SIZE * i, texts[i].c_str(),
-                texts[i].size() + 1);
-  }
-  return block;
-}
 
 keyword_node* insert_one_by_one(const std::vector<char>& block,
                                 std::size_t count) {
@@ -69,23 +60,8 @@ struct order_case {
 
 void PrintTo(const order_case& order, std::ostream* out) { *out << order.name; }
 
-std::vector<std::string> random_keywords(std::size_t count, unsigned seed,
-                                         std::size_t shared_prefix = 0) {
-  std::mt19937 random(seed);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    text.assign(shared_prefix, 'p');
-    const std::size_t length = 1 + random() % 20;
-    for (std::size_t i = 0; i < length; ++i) {
-      text += static_cast<char>('a' + random() % 26);
-    }
-    text += '\n';
-  }
-  return texts;
-}
-
 std::vector<std::string> ascending(std::size_t count) {
-  std::vector<std::string> texts = random_keywords(count, 1);
+  std::vector<std::string> texts = random_letters(count, 1);
   std::sort(texts.begin(), texts.end());
   return texts;
 }
@@ -112,27 +88,10 @@ std::vector<std::string> ascending_with_repeats(std::size_t count,
 }
 
 std::vector<std::string> few_distinct(std::size_t count, std::size_t distinct) {
-  const std::vector<std::string> pool = random_keywords(distinct, 3);
+  const std::vector<std::string> pool = random_letters(distinct, 3);
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < count; ++i) texts.push_back(pool[i % distinct]);
   std::shuffle(texts.begin(), texts.end(), std::mt19937(4));
-  return texts;
-}
-
-// Few distinct texts, each cut short by a NUL after which every slot holds
-// bytes of its own: equal as texts, different as slots.
-std::vector<std::string> cut_by_nul(std::size_t count) {
-  std::mt19937 random(14);
-  const std::vector<std::string> kept = {
-      "", "a", "key", "keyword", "keywords!", "a long keyword text"};
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    text = kept[random() % kept.size()];
-    text += '\0';
-    while (text.size() < SLOT_SIZE - 1) {
-      text += static_cast<char>('a' + random() % 26);
-    }
-  }
   return texts;
 }
 
@@ -141,7 +100,7 @@ std::vector<std::string> cut_by_nul(std::size_t count) {
 std::vector<std::string> interleaved(std::size_t count, std::size_t sequences) {
   std::vector<std::vector<std::string>> lists;
   for (std::size_t s = 0; s < sequences; ++s) {
-    lists.push_back(random_keywords(count / sequences + 1, 10 + s));
+    lists.push_back(random_letters(count / sequences + 1, 10 + s));
     std::sort(lists.back().begin(), lists.back().end());
   }
   std::vector<std::string> texts;
@@ -153,7 +112,7 @@ std::vector<std::string> interleaved(std::size_t count, std::size_t sequences) {
 
 // Consecutive ascending runs of `run` keywords each.
 std::vector<std::string> sorted_runs(std::size_t count, std::size_t run) {
-  std::vector<std::string> texts = random_keywords(count, 5);
+  std::vector<std::string> texts = random_letters(count, 5);
   for (std::size_t start = 0; start < count; start += run) {
     std::sort(texts.begin() + static_cast<std::ptrdiff_t>(start),
               texts.begin() +
@@ -168,7 +127,7 @@ std::vector<std::string> ascending_with_additions(std::size_t count,
   std::vector<std::string> texts =
       ascending(count - std::min(count, additions));
   std::mt19937 random(6);
-  for (const std::string& text : random_keywords(count - texts.size(), 7)) {
+  for (const std::string& text : random_letters(count - texts.size(), 7)) {
     const auto at = static_cast<std::ptrdiff_t>(random() % (texts.size() + 1));
     texts.insert(texts.begin() + at, text);
   }
@@ -186,21 +145,6 @@ std::vector<std::string> ascending_with_one_moved(std::size_t count,
   const auto at =
       static_cast<std::ptrdiff_t>(where * static_cast<double>(count - 1));
   texts.insert(texts.begin() + at, moved);
-  return texts;
-}
-
-// Random bytes from 1 to 255, so that high bytes and short texts, with and
-// without their line feed, meet in the comparisons.
-std::vector<std::string> random_bytes(std::size_t count) {
-  std::mt19937 random(8);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    const std::size_t length = random() % 11;
-    for (std::size_t i = 0; i < length; ++i) {
-      text += static_cast<char>(1 + random() % 255);
-    }
-    if (random() % 2) text += '\n';
-  }
   return texts;
 }
 
@@ -223,14 +167,16 @@ TEST_P(SameTreeAsInsertion, NodeForNode) {
 INSTANTIATE_TEST_SUITE_P(
     TreeBuilder, SameTreeAsInsertion,
     testing::Values(
-        order_case{"Random", [](auto n) { return random_keywords(n, 9); }},
+        order_case{"Random", [](auto n) { return random_letters(n, 9); }},
         order_case{"RandomWithLongSharedPrefix",
-                   [](auto n) { return random_keywords(n, 9, 12); }},
+                   [](auto n) { return random_letters(n, 9, 12); }},
         // The texts first differ at their ninth byte, just past the prefix.
         order_case{"RandomAfterEightSharedBytes",
-                   [](auto n) { return random_keywords(n, 9, 8); }},
-        order_case{"CutByNulBeforeDifferentBytes", cut_by_nul},
-        order_case{"RandomBytes", random_bytes},
+                   [](auto n) { return random_letters(n, 9, 8); }},
+        order_case{"CutByNulBeforeDifferentBytes",
+                   [](auto n) { return cut_by_nul(n, 14); }},
+        order_case{"RandomBytes",
+                   [](auto n) { return random_bytes(n, 8, 10); }},
         order_case{"Ascending", ascending},
         order_case{"Descending", descending},
         order_case{"AllEqual",
