@@ -53,6 +53,23 @@ unsigned byte_of(std::uint64_t prefix, std::size_t position) {
          0xff;
 }
 
+// The end of the run of keys from `first` whose prefixes equal its own.
+sort_key* end_of_equal_prefixes(sort_key* first, sort_key* last) {
+  sort_key* end = first + 1;
+  while (end != last && end->prefix == first->prefix) ++end;
+  return end;
+}
+
+// The bits in which some key's prefix differs from the first key's: zero
+// when all `count` prefixes are equal.
+std::uint64_t prefix_differences(const sort_key* keys, std::size_t count) {
+  std::uint64_t differ = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    differ |= keys[i].prefix ^ keys[0].prefix;
+  }
+  return differ;
+}
+
 // Gives each key of [first, last) the prefix of its text from `offset`.
 void load_prefixes(const char* record_block, sort_key* first, sort_key* last,
                    std::size_t offset) {
@@ -122,12 +139,10 @@ void insertion_sort(const char* record_block, sort_key* first, sort_key* last,
   }
   if (!any_equal) return;
   for (sort_key* run = first; run != last;) {
-    sort_key* run_end = run + 1;
-    while (run_end != last && run_end->prefix == run->prefix) ++run_end;
-    if (run_end - run == 1) {
-    } else if ((run->prefix & 0xff) == 0) {
+    sort_key* const run_end = end_of_equal_prefixes(run, last);
+    if (run_end - run > 1 && (run->prefix & 0xff) == 0) {
       std::reverse(run, run_end);
-    } else {
+    } else if (run_end - run > 1) {
       load_prefixes(record_block, run, run_end, offset + PREFIX_BYTES);
       insertion_sort(record_block, run, run_end, offset + PREFIX_BYTES);
     }
@@ -339,10 +354,7 @@ void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
     }
     // All agree at this byte: go on at the first byte where any two differ,
     // or at the next prefix, or stop where the texts are equal.
-    std::uint64_t differ = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-      differ |= keys[i].prefix ^ keys[0].prefix;
-    }
+    const std::uint64_t differ = prefix_differences(keys, count);
     if (differ != 0) {
       position = static_cast<std::size_t>(std::countl_zero(differ)) / 8;
     } else if ((keys[0].prefix & 0xff) != 0 &&
@@ -401,12 +413,9 @@ bool turn_long_falls(sort_key* keys, std::size_t count) {
     while (end < count && keys[end].prefix <= keys[end - 1].prefix) ++end;
     if (end - start >= LONG_RUN && keys[end - 1].prefix != keys[start].prefix) {
       std::reverse(keys + start, keys + end);
-      for (std::size_t same = start; same < end;) {
-        std::size_t same_end = same + 1;
-        while (same_end < end && keys[same_end].prefix == keys[same].prefix) {
-          ++same_end;
-        }
-        std::reverse(keys + same, keys + same_end);
+      for (sort_key* same = keys + start; same != keys + end;) {
+        sort_key* const same_end = end_of_equal_prefixes(same, keys + end);
+        std::reverse(same, same_end);
         same = same_end;
       }
       turned = true;
@@ -494,26 +503,22 @@ void order_equal_prefixes(const char* record_block, sort_key* keys,
                           sort_key* scratch, std::size_t count,
                           std::size_t offset, std::size_t* wide_ends) {
   for (std::size_t run = 0; run < count;) {
-    std::size_t run_end = run + 1;
-    while (run_end < count && keys[run_end].prefix == keys[run].prefix) {
-      ++run_end;
-    }
-    const std::size_t size = run_end - run;
-    if ((keys[run].prefix & 0xff) == 0) {
-      std::reverse(keys + run, keys + run_end);
-    } else if (size > INSERTION_SORT_MAX) {
-      load_prefixes(record_block, keys + run, keys + run_end,
-                    offset + PREFIX_BYTES);
-      sort_in_file_order(record_block, keys + run, scratch + run, size,
-                         offset + PREFIX_BYTES, has_long_fall(keys + run, size),
-                         wide_ends);
+    const std::size_t size = static_cast<std::size_t>(
+        end_of_equal_prefixes(keys + run, keys + count) - (keys + run));
+    sort_key* const first = keys + run;
+    if ((first->prefix & 0xff) == 0) {
+      std::reverse(first, first + size);
     } else if (size > 1) {
-      load_prefixes(record_block, keys + run, keys + run_end,
-                    offset + PREFIX_BYTES);
-      insertion_sort(record_block, keys + run, keys + run_end,
-                     offset + PREFIX_BYTES);
+      const std::size_t next = offset + PREFIX_BYTES;
+      load_prefixes(record_block, first, first + size, next);
+      if (size > INSERTION_SORT_MAX) {
+        sort_in_file_order(record_block, first, scratch + run, size, next,
+                           has_long_fall(first, size), wide_ends);
+      } else {
+        insertion_sort(record_block, first, first + size, next);
+      }
     }
-    run = run_end;
+    run += size;
   }
 }
 
@@ -529,12 +534,7 @@ void sort_in_file_order(const char* record_block, sort_key* keys,
                         std::size_t* wide_ends) {
   // Texts that share whole prefixes go straight on to the next eight bytes,
   // or stop where they are equal.
-  for (;;) {
-    std::uint64_t differ = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-      differ |= keys[i].prefix ^ keys[0].prefix;
-    }
-    if (count == 0 || differ != 0) break;
+  while (count > 0 && prefix_differences(keys, count) == 0) {
     if ((keys[0].prefix & 0xff) == 0 ||
         texts_equal_from(record_block, keys, count, offset + PREFIX_BYTES)) {
       std::reverse(keys, keys + count);
