@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(input_case{"EmptyFile", ""},
                     input_case{"OnlyCommentsAndEmptyLines", "# a\n\n#\n"},
                     input_case{"FewKeywords", "b\na\n# c\n\nc\nab\0cut\n"s},
-                    input_case{"ManyKeywordsAcrossReads", many_keywords(60)},
+                    input_case{"ManyKeywordsAcrossReads", many_keywords(400)},
                     input_case{"KeywordsEnoughForLargeGroups", LARGEST_INPUT},
                     input_case{"TooLongAfterKeywords",
                                "b\na\n" + std::string(64, 'k') + "\nc\n"}),

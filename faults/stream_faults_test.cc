@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ReadFaults,
     testing::Values(read_case{"EmptyFile", ""},
                     read_case{"OnlyComments", "# one\n\n# two\n"},
-                    read_case{"Keywords", keywords(60)}),
+                    read_case{"Keywords", keywords(150)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A read that fails once, wherever it strikes, is a read error; and it is the

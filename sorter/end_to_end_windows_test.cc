@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -89,6 +90,38 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(62, 'k') + "\r\na\r\n",
                   "a\n" + std::string(62, 'k') + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A Ctrl-Z ends the file wherever it lies, at or past the ends of the
+// reader's reads and of the runtime's 4 KiB blocks; the keyword it cuts short
+// is kept as a last line without its line feed. Twenty blocks follow it, each
+// with a keyword that would sort last were any of them read.
+class CtrlZ : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(CtrlZ, EndsTheFileAtItsOffset) {
+  const std::size_t offset = GetParam();
+  const std::string head = "b\r\na\r\n";
+  const std::string cut = "cut";
+  std::string input =
+      head + comment_of_size(offset - head.size() - cut.size()) + cut;
+  ASSERT_EQ(input.size(), offset);
+  input += CTRL_Z + "off\r\n";
+  for (int block = 0; block < 20; ++block) {
+    input += comment_of_size(4096 - 4) + "zz\r\n";
+  }
+  const scratch_dir scratch;
+  const run_result result = run_on(scratch, input);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, as_written("a\nb\ncut"));
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CtrlZ,
+                         testing::Values(255, 256, 257, 1'000, 4'095, 4'096,
+                                         4'097, 5'000, 3 * 4'096 + 300, 20'000,
+                                         65'537),
+                         [](const auto& info) {
+                           return "At" + std::to_string(info.param);
+                         });
 
 struct too_long_case {
   const char* name;

@@ -136,6 +136,12 @@ int sort_named_file(const char* file_name, std::FILE* output) {
     return errno == ENOMEM ? report_out_of_memory(output, file_name)
                            : report_cannot_open(output, file_name);
   }
+  // Unbuffered, each of the reader's reads goes straight to the file and comes
+  // back short where the text stream ends it. A runtime that refills a buffer
+  // of its own for a smaller read can carry on past the Ctrl-Z (0x1A) that
+  // ends a Windows text file, at its next block. Should this fail, the
+  // buffered stream reads the same everywhere else.
+  static_cast<void>(std::setvbuf(input, nullptr, _IONBF, 0));
   return sort_keywords_file(input, file_name, output);
 }
 

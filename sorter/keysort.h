@@ -19,9 +19,10 @@
 // Prints the two-line usage message naming `program_name`.
 int report_usage(std::FILE* output, const char* program_name);
 
-// Opens the keywords file `file_name` for reading as a text stream and sorts
-// it with sort_keywords_file; or, when it cannot be opened, prints the
-// open-error message, or the memory message when memory ran out for it.
+// Opens the keywords file `file_name` for reading as an unbuffered text
+// stream and sorts it with sort_keywords_file; or, when it cannot be opened,
+// prints the open-error message, or the memory message when memory ran out for
+// it.
 int sort_named_file(const char* file_name, std::FILE* output);
 
 // Reads the keywords file open on `input`, which it takes over and closes as

@@ -98,6 +98,8 @@ keyword_records read_keywords(std::FILE* stream) {
         }
       }
     }
+    // A short read is the end of the file, or an error, in standard C; a
+    // stream that would hand out more after it is not asked.
   } while (got == sizeof line_buffer);
 
   if (state == line_state::in_keyword) {

@@ -1,8 +1,8 @@
 // Reads a keywords file into the record block.
 //
 // In:    a stream open for reading, positioned at its start. The caller keeps
-//        it: read_keywords reads it to its end, or to the first fault, and
-//        leaves it open.
+//        it: read_keywords reads it to its end, which is the first read that
+//        comes back short, or to the first fault, and leaves it open.
 // Out:   keyword_records. On ok, record_block holds one SLOT_SIZE-byte slot per
 //        kept line, in file order; slot i starts at byte SLOT_SIZE * i and
 //        holds that line exactly as read, its line feed included when it had
@@ -32,8 +32,9 @@
 
 // One record per slot: at most SLOT_SIZE - 1 bytes of text and its NUL.
 inline constexpr std::size_t SLOT_SIZE = 64;
-// The reader's unit of input.
-inline constexpr std::size_t LINE_BUFFER_SIZE = 256;
+// The reader's unit of input: one read of the file where the stream is
+// unbuffered, as the tool opens it (keysort.h).
+inline constexpr std::size_t LINE_BUFFER_SIZE = 4096;
 
 using record_block_ptr = heap_array<char>;
 

@@ -53,7 +53,9 @@ TEST_P(KeptLines, StoresEachKeptLineInItsSlot) {
   EXPECT_EQ(texts_of(records), GetParam().records);
 }
 
-const std::string LONG_COMMENT = "#" + std::string(300, 'c') + "\n";
+// A comment longer than a read.
+const std::string LONG_COMMENT =
+    "#" + std::string(LINE_BUFFER_SIZE + 44, 'c') + "\n";
 // A keyword that starts a few bytes before the end of the first read and
 // ends in the second.
 const std::string ACROSS_READS =
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string(63, 'k')}},
         kept_case{"LongCommentSkippedWhole", LONG_COMMENT + "k\n", {"k\n"}},
         kept_case{"LongCommentAtEndWithoutLineFeed",
-                  "k\n" + LONG_COMMENT.substr(0, 299),
+                  "k\n" + LONG_COMMENT.substr(0, LONG_COMMENT.size() - 1),
                   {"k\n"}},
         kept_case{"KeywordAcrossReads", ACROSS_READS, {"straddles\n"}},
         kept_case{
