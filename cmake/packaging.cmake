@@ -1,0 +1,63 @@
+# Install and package: the tool and its man page, and a Debian package of
+# them, built by `cpack` in the build folder; for Windows, a zip of the tool,
+# its manual as plain text and the README. The scripts CPack runs before
+# it packs compress the man page as Debian installs man pages, and add the
+# copyright file and changelog Debian requires, made from LICENSE and
+# CHANGELOG.md.
+if(WIN32)
+  find_program(KEYSORT_GROFF groff REQUIRED)
+  add_custom_command(
+    OUTPUT keysort.txt
+    COMMAND ${CMAKE_COMMAND} -DGROFF=${KEYSORT_GROFF}
+            -DMAN_PAGE=${CMAKE_CURRENT_SOURCE_DIR}/doc/keysort.1
+            -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/keysort.txt
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/render_manual.cmake
+    DEPENDS doc/keysort.1 cmake/render_manual.cmake
+    COMMENT "Rendering the manual as plain text")
+  add_custom_target(keysort_manual ALL DEPENDS keysort.txt)
+  install(TARGETS keysort RUNTIME DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/keysort.txt README.md
+          DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
+
+include(GNUInstallDirs)
+install(TARGETS keysort RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES doc/keysort.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME keysort)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "write the keywords of a keywords file in byte order")
+# CPack puts the summary above it and indents it as Debian wants; an empty
+# line separates paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
+keysort reads a keywords file, one keyword per line, and writes its
+keywords to standard output in ascending byte order, leaving out comment
+lines and empty lines. Keywords are kept byte for byte and compared as
+bytes, with no locale and no case folding, so the order is the same on
+every machine. A keyword line that is too long, a file that cannot be read
+to its end or output that cannot be written stops the run with a message
+and exit status 1, so that a list cut short never passes for a whole one.
+
+It is meant for anyone who keeps lists of words, such as search terms,
+tags or the reserved words of a language, and wants them in one fixed
+order, by hand or in scripts and builds.]])
+set(CPACK_PACKAGE_CONTACT "keysort maintainers <keysort@example.org>")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_KEYSORT_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_KEYSORT_COPYRIGHT_TEMPLATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright.in)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PRE_BUILD_SCRIPTS
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/compress_man_pages.cmake
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_copyright.cmake
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_changelog.cmake)
+include(CPack)
