@@ -1,11 +1,14 @@
 # The flags every target is compiled and linked with, set here once, each for
-# the compilers it fits: warnings, the sanitizers and libFuzzer's coverage.
+# the compilers it fits: warnings, the sanitizers, libFuzzer's coverage, and
+# the hardening flags of Debian's own packages.
 
 option(KEYSORT_SANITIZE
        "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 # Fuzzing: every object gets libFuzzer's coverage and the sanitizers, and
 # keysort_fuzz is the fuzz target.
 option(KEYSORT_FUZZ "Build the libFuzzer target keysort_fuzz (clang only)" OFF)
+option(KEYSORT_DEBIAN_FLAGS
+       "Compile and link with the hardening flags of Debian's packages" OFF)
 
 set(gnu_like $<CXX_COMPILER_ID:GNU,Clang>)
 
@@ -25,4 +28,37 @@ if(KEYSORT_FUZZ)
     message(FATAL_ERROR "KEYSORT_FUZZ needs clang, for libFuzzer")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Debian's flags, as dpkg-buildflags gives them with every hardening feature
+# on: the stack protector, _FORTIFY_SOURCE, read-only relocations and
+# immediate binding (the compiler makes position-independent executables
+# already), and the source folder mapped to "." in what the objects record,
+# so that where the source lies changes no byte of the package. CMake does
+# not read CPPFLAGS, so the preprocessor's flags join the compiler's. The
+# build type still sets the optimisation, as it comes after them. Protection
+# against stack clashes and control-flow protection, which later Debian
+# releases add, are added where the compiler has them.
+if(KEYSORT_DEBIAN_FLAGS)
+  find_program(KEYSORT_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED
+               DOC "Debian's dpkg-buildflags (package dpkg-dev)")
+  foreach(kind IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              ${KEYSORT_DPKG_BUILDFLAGS} --get ${kind}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      OUTPUT_VARIABLE debian_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  string(APPEND CMAKE_CXX_FLAGS " ${debian_CPPFLAGS} ${debian_CXXFLAGS}")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " ${debian_LDFLAGS}")
+
+  include(CheckCXXCompilerFlag)
+  foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "KEYSORT_HAS${flag}" has_flag)
+    check_cxx_compiler_flag(${flag} ${has_flag})
+    if(${has_flag})
+      string(APPEND CMAKE_CXX_FLAGS " ${flag}")
+    endif()
+  endforeach()
 endif()
