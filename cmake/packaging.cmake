@@ -30,8 +30,7 @@ install(FILES doc/keysort.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME keysort)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "write the keywords of a keywords file in byte order")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${KEYSORT_SUMMARY}")
 # CPack puts the summary above it and indents it as Debian wants; an empty
 # line separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[

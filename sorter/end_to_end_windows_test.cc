@@ -158,6 +158,45 @@ INSTANTIATE_TEST_SUITE_P(
                       "a\rb\rc\r\n" + std::string(64, 'k'), 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// keysort.exe's manifest makes its code page UTF-8, so that the runtime hands
+// it a file name in any script whole, and the message names a missing one as
+// it was given. In an ANSI code page such as 1252 these names would arrive
+// with question marks for the letters it lacks, and é as one byte.
+struct file_name_case {
+  const char* label;
+  const char* name;  // in UTF-8
+};
+
+void PrintTo(const file_name_case& file, std::ostream* out) {
+  *out << file.label;
+}
+
+class FileName : public testing::TestWithParam<file_name_case> {};
+
+TEST_P(FileName, OpensInAnyScriptAndIsNamedAsGiven) {
+  const scratch_dir scratch;
+  const std::string name = scratch.write_file(GetParam().name, "b\r\na\r\n");
+  const run_result sorted = run_keysort({.args = {name}}, scratch.path());
+  EXPECT_EQ(sorted.status, 0);
+  EXPECT_EQ(sorted.out, as_written("a\nb\n"));
+  EXPECT_EQ(sorted.err, "");
+
+  const std::string missing =
+      utf8_string(scratch.path()) + "\\missing " + GetParam().name;
+  const run_result result = run_keysort({.args = {missing}}, scratch.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, as_written(open_error_message(missing)));
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FileName,
+    testing::Values(file_name_case{"Cyrillic", "ключи.txt"},
+                    file_name_case{"Chinese", "鍵.txt"},
+                    file_name_case{"Emoji", "🔑 keys.txt"},
+                    file_name_case{"AccentsOfTheAnsiCodePage", "résumé.txt"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // A file that the test holds open without sharing: no other process may
 // open it, for reading or anything else, while the test keeps the handle.
 class held_file {

@@ -6,7 +6,8 @@
 //        to see as its own, and where its standard output goes; on POSIX
 //        systems also its standard input, limits on its resources, and
 //        strace to run it under. The files that take its output are made in
-//        `scratch`.
+//        `scratch`. On Windows the arguments and the name are UTF-8, as
+//        keysort.exe takes them.
 // Out:   the exit status (128 plus the signal's number for a run that a
 //        signal ended), and the bytes that reached standard output and
 //        standard error, exactly as written: on Windows, where both are text
@@ -69,7 +70,7 @@ struct run_result {
 run_result run_keysort(const run_options& options,
                        const std::filesystem::path& scratch);
 
-// The path of the built keysort, as the platform writes paths.
+// The path of the built keysort, as the platform writes paths, in UTF-8.
 std::string keysort_path();
 
 // The bytes that the platform's text streams write for `text`: on Windows

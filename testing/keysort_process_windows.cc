@@ -98,6 +98,17 @@ std::string command_line(const std::string& program,
   return line;
 }
 
+// The test's strings are UTF-8, and the wide calls take them whatever the
+// test's own code page.
+std::wstring wide(const std::string& utf8) {
+  const int size = static_cast<int>(utf8.size());
+  std::wstring text(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(),
+                      static_cast<int>(text.size()));
+  return text;
+}
+
 // Reads a few bytes, so that the child is known to be writing, then closes
 // the pipe's only read end.
 void read_a_little_and_close(owned_handle& reader) {
@@ -117,8 +128,8 @@ std::string keysort_path() {
   EXPECT_GT(length, 0u);
   EXPECT_LT(length, static_cast<DWORD>(MAX_PATH));
   // keysort.exe is built into the folder of the test programs.
-  return (std::filesystem::path(own_path).parent_path() / KEYSORT_BINARY_NAME)
-      .string();
+  return utf8_string(std::filesystem::path(own_path).parent_path() /
+                     KEYSORT_BINARY_NAME);
 }
 
 std::string as_written(std::string_view text) {
@@ -168,18 +179,19 @@ run_result run_keysort(const run_options& options,
               (output.get() || options.output == output_target::closed))
       << "standard handles for the run: error " << GetLastError();
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.get();
   startup.hStdOutput = output.get();
   startup.hStdError = error.get();
   const std::string binary = keysort_path();
-  std::string line = command_line(
+  const std::string line = command_line(
       options.program.empty() ? binary : options.program, options.args);
+  std::wstring wide_line = wide(line);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(binary.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                      nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessW(wide(binary).c_str(), wide_line.data(), nullptr, nullptr,
+                      TRUE, 0, nullptr, nullptr, &startup, &process)) {
     ADD_FAILURE() << "cannot start " << binary << ": error " << GetLastError();
     return result;
   }

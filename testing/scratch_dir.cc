@@ -29,15 +29,23 @@ scratch_dir::~scratch_dir() {
 
 std::string scratch_dir::write_file(const std::string& name,
                                     std::string_view bytes) const {
-  const std::filesystem::path file = path_ / name;
+  // A path made from a plain string would take it, on Windows, in the
+  // process's ANSI code page.
+  const std::filesystem::path file =
+      path_ / std::u8string(name.begin(), name.end());
   std::ofstream out(file, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) std::abort();
-  return file.string();
+  return utf8_string(file);
 }
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string utf8_string(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
 }
