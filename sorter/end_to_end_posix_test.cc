@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,19 +78,42 @@ TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {
   EXPECT_EQ(result.err, "");
 }
 
-// Opening the file takes memory too, and what runs out there is memory, not
-// the file.
-TEST_F(Keysort, NoMemoryToOpenTheFileIsNoMemory) {
+// An open that fails, made to fail by strace with the given error: memory that
+// runs out while the file is opened is memory, not the file; access refused is
+// the open error, as root meets it too (on a network file system, say).
+struct failed_open_case {
+  const char* name;
+  const char* error;
+  std::string (*message)(const std::string& name, const std::string& line_end);
+};
+
+void PrintTo(const failed_open_case& open, std::ostream* out) {
+  *out << open.name;
+}
+
+class FailedOpen : public Keysort,
+                   public testing::WithParamInterface<failed_open_case> {};
+
+TEST_P(FailedOpen, PrintsItsMessage) {
   if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
   const std::string name = write_file("keywords", "b\na\n");
   const run_result result = run(
       {.args = {name},
-       .posix = {.strace_args = {strace_path(), "-o", "/dev/null", "-P", name,
-                                 "-e", "inject=openat:error=ENOMEM"}}});
+       .posix = {.strace_args = {
+                     strace_path(), "-o", "/dev/null", "-P", name, "-e",
+                     std::string("inject=openat:error=") + GetParam().error}}});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, memory_message(name));
+  EXPECT_EQ(result.out, GetParam().message(name, "\n"));
   EXPECT_EQ(result.err, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keysort, FailedOpen,
+    testing::Values(failed_open_case{"NoMemoryIsNoMemory", "ENOMEM",
+                                     memory_message},
+                    failed_open_case{"AccessRefusedIsTheOpenError", "EACCES",
+                                     open_error_message}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A write that fails once, as to a disk full for a moment, must end the
 // output there: what reached it is a prefix of the sorted keywords, whole
