@@ -1,10 +1,33 @@
 # Install and package: the tool and its man page, and a Debian package of
 # them, built by `cpack` in the build folder; for Windows, a zip of the tool,
-# its manual as plain text and the README. The scripts CPack runs before
-# it packs compress the man page as Debian installs man pages, and add the
-# copyright file and changelog Debian requires, made from LICENSE and
-# CHANGELOG.md.
+# its manual as plain text, a README for its users, the license and the
+# changelog. Each package is written with its SHA-256 beside it. The scripts
+# CPack runs before it packs compress the man page as Debian installs man
+# pages, add the copyright file and changelog Debian requires, made from
+# LICENSE and CHANGELOG.md, and give every file and folder the same
+# permissions whatever the umask. cmake/cpack_project_config.cmake fixes the
+# time and time zone the packages are stamped with.
+
+# Folders that the install makes on its way, which would otherwise take the
+# umask's permissions.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+set(CPACK_PACKAGE_NAME keysort)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${KEYSORT_SUMMARY}")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_PROJECT_CONFIG_FILE
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_project_config.cmake)
+set(CPACK_KEYSORT_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+set(CPACK_KEYSORT_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_KEYSORT_NORMALIZE_PERMISSIONS
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/normalize_permissions.cmake)
+
 if(WIN32)
+  # The manual and the text files beside keysort.exe, with CR LF line ends
+  # as Windows text files have them.
   find_program(KEYSORT_GROFF groff REQUIRED)
   add_custom_command(
     OUTPUT keysort.txt
@@ -14,12 +37,23 @@ if(WIN32)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/render_manual.cmake
     DEPENDS doc/keysort.1 cmake/render_manual.cmake
     COMMENT "Rendering the manual as plain text")
-  add_custom_target(keysort_manual ALL DEPENDS keysort.txt)
+  set(windows_texts ${CMAKE_CURRENT_BINARY_DIR}/keysort.txt)
+  foreach(text IN ITEMS packaging/windows/README.txt LICENSE CHANGELOG.md)
+    get_filename_component(name ${text} NAME_WE)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/${text}
+              -DOUTPUT=${output}
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows_text.cmake
+      DEPENDS ${text} cmake/windows_text.cmake)
+    list(APPEND windows_texts ${output})
+  endforeach()
+  add_custom_target(keysort_windows_texts ALL DEPENDS ${windows_texts})
   install(TARGETS keysort RUNTIME DESTINATION .)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/keysort.txt README.md
-          DESTINATION .)
+  install(FILES ${windows_texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_STRIP_FILES ON)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_KEYSORT_NORMALIZE_PERMISSIONS})
   include(CPack)
   return()
 endif()
@@ -29,8 +63,6 @@ install(TARGETS keysort RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES doc/keysort.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME keysort)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${KEYSORT_SUMMARY}")
 # CPack puts the summary above it and indents it as Debian wants; an empty
 # line separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
@@ -46,17 +78,17 @@ It is meant for anyone who keeps lists of words, such as search terms,
 tags or the reserved words of a language, and wants them in one fixed
 order, by hand or in scripts and builds.]])
 set(CPACK_PACKAGE_CONTACT "keysort maintainers <keysort@example.org>")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-set(CPACK_KEYSORT_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md)
 set(CPACK_KEYSORT_COPYRIGHT_TEMPLATE
     ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright.in)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PRE_BUILD_SCRIPTS
     ${CMAKE_CURRENT_SOURCE_DIR}/cmake/compress_man_pages.cmake
     ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_copyright.cmake
-    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_changelog.cmake)
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_changelog.cmake
+    ${CPACK_KEYSORT_NORMALIZE_PERMISSIONS})
+set(CPACK_POST_BUILD_SCRIPTS
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_member_modes.cmake)
 include(CPack)
