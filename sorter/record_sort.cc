@@ -451,10 +451,12 @@ bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside,
       aside[count - ++left_over] = keys[--first_pile];
       aside[count - ++left_over] = key;
       if (left_over > count / SET_ASIDE_SHARE) {
-        // Every key goes back to the place its index names, from aside,
-        // where the first pile and, if runs were turned, the keys not yet
-        // dealt join those set aside; the keys after i are otherwise in
-        // their places already.
+        // The keys dealt so far, and, if runs were turned, the keys not yet
+        // dealt, are gathered at the front of aside and put back in file
+        // order, that is by index. An index is not a place in `keys`: these
+        // keys may be any run of the file's, so the gathered keys go back
+        // from the front, where the keys dealt came from; the keys after i
+        // are otherwise in their places already.
         std::size_t held = second_pile;
         held = static_cast<std::size_t>(
             std::copy(keys, keys + first_pile, aside + held) - aside);
@@ -462,10 +464,15 @@ bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside,
           held = static_cast<std::size_t>(
               std::copy(keys + i + 1, keys + count, aside + held) - aside);
         }
-        for (std::size_t k = 0; k < held; ++k) keys[aside[k].index] = aside[k];
-        for (std::size_t k = count - left_over; k < count; ++k) {
-          keys[aside[k].index] = aside[k];
+        if (held != count - left_over) {
+          std::copy(aside + count - left_over, aside + count, aside + held);
         }
+        held += left_over;
+        std::sort(aside, aside + held,
+                  [](const sort_key& a, const sort_key& b) {
+                    return a.index < b.index;
+                  });
+        std::copy(aside, aside + held, keys);
         return false;
       }
     }
