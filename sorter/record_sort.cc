@@ -150,9 +150,47 @@ void insertion_sort(const char* record_block, sort_key* first, sort_key* last,
   }
 }
 
+// A small open-addressed table of the distinct prefixes of a group, with
+// the count of each and then where its bucket fills next, and the distinct
+// prefixes in order with where each bucket starts.
+struct prefix_table {
+  std::uint64_t prefix[VALUE_SLOTS];
+  std::size_t count[VALUE_SLOTS];  // 0 where the slot is free
+  std::size_t next[VALUE_SLOTS];
+  std::uint64_t values[MAX_VALUES];
+  std::size_t starts[MAX_VALUES];
+};
+
+// Each pass that distributes a group starts at a byte further into the
+// texts than the pass whose bucket the group is, so no more than SLOT_SIZE
+// passes by bytes are under way at once, and no more than SLOT_SIZE / 8 by
+// whole prefixes, which start eight bytes further each. Their counts and
+// tables live here, on the heap, one set for each pass under way, so that
+// the stack a sort needs does not grow with how deep its passes go.
+struct pass_space {
+  std::size_t ends[SLOT_SIZE][RADIX];
+  prefix_table tables[SLOT_SIZE / PREFIX_BYTES];
+  std::size_t passes;         // by bytes, under way
+  std::size_t prefix_passes;  // by whole prefixes, under way
+  std::size_t* wide_ends;     // WIDE_RADIX counts, or null for small inputs
+};
+
+// Takes the next set of counts for the duration of a pass.
+class pass_counts {
+ public:
+  pass_counts(std::size_t& under_way) : under_way_(under_way) { ++under_way_; }
+  pass_counts(const pass_counts&) = delete;
+  pass_counts& operator=(const pass_counts&) = delete;
+  ~pass_counts() { --under_way_; }
+  std::size_t index() const { return under_way_ - 1; }
+
+ private:
+  std::size_t& under_way_;
+};
+
 void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
                 std::size_t count, std::size_t offset, std::size_t position,
-                bool end_in_other, std::size_t* wide_ends);
+                bool end_in_other, pass_space* space);
 
 // Sorts a bucket of `size` keys at `bucket` whose texts agree before byte
 // `position` of their prefixes, or that ended there if `ended`; `home` is
@@ -160,26 +198,18 @@ void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
 // `end_at_home`.
 void sort_bucket(const char* record_block, sort_key* bucket, sort_key* home,
                  std::size_t size, std::size_t offset, std::size_t position,
-                 bool ended, bool end_at_home, std::size_t* wide_ends) {
+                 bool ended, bool end_at_home, pass_space* space) {
   if (ended || size == 1) {
     put_equal_texts(bucket, home, size, end_at_home);
   } else if (position == PREFIX_BYTES) {
     load_prefixes(record_block, bucket, bucket + size, offset + PREFIX_BYTES);
     radix_sort(record_block, bucket, home, size, offset + PREFIX_BYTES, 0,
-               end_at_home, wide_ends);
+               end_at_home, space);
   } else {
     radix_sort(record_block, bucket, home, size, offset, position, end_at_home,
-               wide_ends);
+               space);
   }
 }
-
-// A small open-addressed table of the distinct prefixes of a group, with
-// the count of each and then where its bucket fills next.
-struct prefix_table {
-  std::uint64_t prefix[VALUE_SLOTS];
-  std::size_t count[VALUE_SLOTS];  // 0 where the slot is free
-  std::size_t next[VALUE_SLOTS];
-};
 
 std::size_t slot_of(const prefix_table& table, std::uint64_t prefix) {
   // Fibonacci hashing: the top bits of the product mix every byte.
@@ -201,10 +231,11 @@ std::size_t slot_of(const prefix_table& table, std::uint64_t prefix) {
 bool distribute_by_prefix(const char* record_block, sort_key* keys,
                           sort_key* other, std::size_t count,
                           std::size_t offset, bool end_in_other,
-                          std::size_t* wide_ends) {
-  prefix_table table;
+                          pass_space* space) {
+  const pass_counts pass(space->prefix_passes);
+  prefix_table& table = space->tables[pass.index()];
   std::fill(table.count, table.count + VALUE_SLOTS, std::size_t{0});
-  std::uint64_t values[MAX_VALUES];
+  std::uint64_t* const values = table.values;
   std::size_t distinct = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t slot = slot_of(table, keys[i].prefix);
@@ -216,7 +247,7 @@ bool distribute_by_prefix(const char* record_block, sort_key* keys,
     ++table.count[slot];
   }
   std::sort(values, values + distinct);
-  std::size_t starts[MAX_VALUES];
+  std::size_t* const starts = table.starts;
   std::size_t start = 0;
   for (std::size_t v = 0; v < distinct; ++v) {
     const std::size_t slot = slot_of(table, values[v]);
@@ -233,7 +264,7 @@ bool distribute_by_prefix(const char* record_block, sort_key* keys,
     // A zero last byte ends the texts, which are then equal.
     sort_bucket(record_block, other + starts[v], keys + starts[v],
                 end - starts[v], offset, PREFIX_BYTES, (values[v] & 0xff) == 0,
-                !end_in_other, wide_ends);
+                !end_in_other, space);
   }
   return true;
 }
@@ -243,8 +274,10 @@ bool distribute_by_prefix(const char* record_block, sort_key* keys,
 // nothing, when all keys have the same byte there.
 bool distribute(const char* record_block, sort_key* keys, sort_key* other,
                 std::size_t count, std::size_t offset, std::size_t position,
-                bool end_in_other, std::size_t* wide_ends) {
-  std::size_t ends[RADIX] = {};
+                bool end_in_other, pass_space* space) {
+  const pass_counts pass(space->passes);
+  std::size_t* const ends = space->ends[pass.index()];
+  std::fill(ends, ends + RADIX, std::size_t{0});
   for (std::size_t i = 0; i < count; ++i) {
     ++ends[byte_of(keys[i].prefix, position)];
   }
@@ -252,13 +285,13 @@ bool distribute(const char* record_block, sort_key* keys, sort_key* other,
   if (position == 0 && count >= VALUE_GROUP_MIN &&
       *std::max_element(ends, ends + RADIX) > count / 2 &&
       distribute_by_prefix(record_block, keys, other, count, offset,
-                           end_in_other, wide_ends)) {
+                           end_in_other, space)) {
     return true;
   }
   std::size_t end = 0;
-  for (std::size_t& bucket_end : ends) {
-    end += bucket_end;
-    bucket_end = end;
+  for (std::size_t byte = 0; byte < RADIX; ++byte) {
+    end += ends[byte];
+    ends[byte] = end;
   }
   // Backwards, so that the order of equal bytes is kept.
   for (std::size_t i = count; i-- > 0;) {
@@ -272,7 +305,7 @@ bool distribute(const char* record_block, sort_key* keys, sort_key* other,
     if (size == 0) continue;
     // A zero byte ends the texts, which are then equal.
     sort_bucket(record_block, other + start, keys + start, size, offset,
-                position + 1, byte == 0, !end_in_other, wide_ends);
+                position + 1, byte == 0, !end_in_other, space);
   }
   return true;
 }
@@ -284,13 +317,15 @@ unsigned pair_of(std::uint64_t prefix, std::size_t position) {
 
 // As distribute, by the two bytes from `position` at once, so that a large
 // group whose texts part one byte at a time, as where they are prefixes of
-// one another, is moved half as often. The counts take WIDE_RADIX places at
-// `wide_ends`, free again once the keys are distributed, so one array serves
-// every call; the buckets are then found by walking the distributed keys.
+// one another, is moved half as often. The counts take the WIDE_RADIX places
+// of the space's wide_ends, free again once the keys are distributed, so one
+// array serves every call; the buckets are then found by walking the
+// distributed keys.
 bool distribute_wide(const char* record_block, sort_key* keys, sort_key* other,
                      std::size_t count, std::size_t offset,
                      std::size_t position, bool end_in_other,
-                     std::size_t* wide_ends) {
+                     pass_space* space) {
+  std::size_t* const wide_ends = space->wide_ends;
   std::fill(wide_ends, wide_ends + WIDE_RADIX, std::size_t{0});
   for (std::size_t i = 0; i < count; ++i) {
     ++wide_ends[pair_of(keys[i].prefix, position)];
@@ -299,7 +334,7 @@ bool distribute_wide(const char* record_block, sort_key* keys, sort_key* other,
   if (position == 0 &&
       *std::max_element(wide_ends, wide_ends + WIDE_RADIX) > count / 2 &&
       distribute_by_prefix(record_block, keys, other, count, offset,
-                           end_in_other, wide_ends)) {
+                           end_in_other, space)) {
     return true;
   }
   std::size_t end = 0;
@@ -320,8 +355,7 @@ bool distribute_wide(const char* record_block, sort_key* keys, sort_key* other,
     // A zero in either byte ends the texts: a zero first byte is followed
     // by another.
     sort_bucket(record_block, other + start, keys + start, end_of_pair - start,
-                offset, position + 2, (pair & 0xff) == 0, !end_in_other,
-                wide_ends);
+                offset, position + 2, (pair & 0xff) == 0, !end_in_other, space);
     start = end_of_pair;
   }
   return true;
@@ -332,13 +366,14 @@ bool distribute_wide(const char* record_block, sort_key* keys, sort_key* other,
 // equal texts come in file order. The keys are at `keys`; `other` is the same
 // stretch of the other array, through which the keys are distributed, and
 // the sorted keys end there if `end_in_other`. Groups of WIDE_GROUP_MIN keys
-// or more are distributed by two bytes at a time, with the counts at
-// `wide_ends`, which is null where there are fewer keys than that. Each call
+// or more are distributed by two bytes at a time, with the counts at the
+// space's wide_ends, which is null where there are fewer keys than that; the
+// space holds the counts of the other passes too. Each call
 // that distributes passes its buckets on to calls at least one byte further,
 // so the calls go at most as deep as a text is long.
 void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
                 std::size_t count, std::size_t offset, std::size_t position,
-                bool end_in_other, std::size_t* wide_ends) {
+                bool end_in_other, pass_space* space) {
   for (;;) {
     if (count <= INSERTION_SORT_MAX) {
       insertion_sort(record_block, keys, keys + count, offset);
@@ -347,9 +382,9 @@ void radix_sort(const char* record_block, sort_key* keys, sort_key* other,
     }
     if (count >= WIDE_GROUP_MIN && position + 1 < PREFIX_BYTES
             ? distribute_wide(record_block, keys, other, count, offset,
-                              position, end_in_other, wide_ends)
+                              position, end_in_other, space)
             : distribute(record_block, keys, other, count, offset, position,
-                         end_in_other, wide_ends)) {
+                         end_in_other, space)) {
       return;
     }
     // All agree at this byte: go on at the first byte where any two differ,
@@ -486,8 +521,7 @@ bool sort_mostly_in_order(sort_key* keys, std::size_t count, sort_key* aside,
 
 void sort_in_file_order(const char* record_block, sort_key* keys,
                         sort_key* scratch, std::size_t count,
-                        std::size_t offset, bool long_fall,
-                        std::size_t* wide_ends);
+                        std::size_t offset, bool long_fall, pass_space* space);
 
 // Whether some LONG_RUN keys in a row have falling prefixes, equal ones
 // included.
@@ -508,7 +542,7 @@ bool has_long_fall(const sort_key* keys, std::size_t count) {
 // the piles when they have one.
 void order_equal_prefixes(const char* record_block, sort_key* keys,
                           sort_key* scratch, std::size_t count,
-                          std::size_t offset, std::size_t* wide_ends) {
+                          std::size_t offset, pass_space* space) {
   for (std::size_t run = 0; run < count;) {
     const std::size_t size = static_cast<std::size_t>(
         end_of_equal_prefixes(keys + run, keys + count) - (keys + run));
@@ -520,7 +554,7 @@ void order_equal_prefixes(const char* record_block, sort_key* keys,
       load_prefixes(record_block, first, first + size, next);
       if (size > INSERTION_SORT_MAX) {
         sort_in_file_order(record_block, first, scratch + run, size, next,
-                           has_long_fall(first, size), wide_ends);
+                           has_long_fall(first, size), space);
       } else {
         insertion_sort(record_block, first, first + size, next);
       }
@@ -537,8 +571,7 @@ void order_equal_prefixes(const char* record_block, sort_key* keys,
 // most SLOT_SIZE / 8 times.
 void sort_in_file_order(const char* record_block, sort_key* keys,
                         sort_key* scratch, std::size_t count,
-                        std::size_t offset, bool long_fall,
-                        std::size_t* wide_ends) {
+                        std::size_t offset, bool long_fall, pass_space* space) {
   // Texts that share whole prefixes go straight on to the next eight bytes,
   // or stop where they are equal.
   while (count > 0 && prefix_differences(keys, count) == 0) {
@@ -553,9 +586,9 @@ void sort_in_file_order(const char* record_block, sort_key* keys,
   }
   const bool turned = long_fall && turn_long_falls(keys, count);
   if (sort_mostly_in_order(keys, count, scratch, turned)) {
-    order_equal_prefixes(record_block, keys, scratch, count, offset, wide_ends);
+    order_equal_prefixes(record_block, keys, scratch, count, offset, space);
   } else {
-    radix_sort(record_block, keys, scratch, count, offset, 0, false, wide_ends);
+    radix_sort(record_block, keys, scratch, count, offset, 0, false, space);
   }
 }
 
@@ -575,13 +608,18 @@ bool sort_records(const char* record_block, std::size_t count,
     longest_fall = std::max(longest_fall, falling);
     previous = prefix;
   }
+  heap_array<pass_space> space = allocate_array<pass_space>(1);
+  if (!space) return false;
+  space[0].passes = 0;
+  space[0].prefix_passes = 0;
   heap_array<std::size_t> wide_ends;
   if (count >= WIDE_GROUP_MIN) {
     wide_ends = allocate_array<std::size_t>(WIDE_RADIX);
     if (!wide_ends) return false;
   }
+  space[0].wide_ends = wide_ends.get();
   sort_in_file_order(record_block, keys.get(), scratch, count, 0,
-                     longest_fall + 1 >= LONG_RUN, wide_ends.get());
+                     longest_fall + 1 >= LONG_RUN, space.get());
   *sorted = std::move(keys);
   return true;
 }
