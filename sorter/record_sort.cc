@@ -14,11 +14,19 @@ constexpr std::size_t RADIX = 256;
 // A group this small is sorted by insertion: clearing, summing and walking
 // RADIX counts would cost it more than its comparisons.
 constexpr std::size_t INSERTION_SORT_MAX = 32;
+// A group of this many keys or more whose prefixes take at most MAX_VALUES
+// values is distributed by whole prefixes, in one pass instead of one for
+// every byte in which they differ; the table that finds the values has twice
+// as many slots, so that probes stay short.
+constexpr std::size_t VALUE_GROUP_MIN = 1024;
+constexpr std::size_t MAX_VALUES = 256;
+constexpr unsigned VALUE_SLOT_BITS = 9;
+constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
 // Each group is distributed at a byte further into the texts than the group
 // it came from, and a text ends within SLOT_SIZE bytes, so a group descends
-// from at most SLOT_SIZE distributions, each of which leaves at most
-// RADIX - 1 groups waiting: the texts that ended make no group.
-constexpr std::size_t MAX_PENDING = (RADIX - 1) * SLOT_SIZE;
+// from at most SLOT_SIZE distributions, each of which leaves at most RADIX
+// groups waiting.
+constexpr std::size_t MAX_PENDING = RADIX * SLOT_SIZE;
 
 // The eight bytes of `text` from its start, those from its NUL on taken as
 // zero, read as a big-endian number: comparing two prefixes orders texts as
@@ -169,6 +177,74 @@ void distribute(record_sort& sort, const pending_group& group,
   }
 }
 
+// An open-addressed table of the distinct prefixes of a group, with the
+// number of keys of each, and where its bucket fills next.
+struct prefix_table {
+  std::uint64_t prefix[VALUE_SLOTS];
+  std::size_t count[VALUE_SLOTS];  // 0 where the slot is free
+  std::size_t next[VALUE_SLOTS];
+};
+
+std::size_t slot_of(const prefix_table& table, std::uint64_t prefix) {
+  // Fibonacci hashing: the top bits of the product mix every byte.
+  std::size_t slot = static_cast<std::size_t>((prefix * 0x9e3779b97f4a7c15u) >>
+                                              (64 - VALUE_SLOT_BITS));
+  while (table.count[slot] != 0 && table.prefix[slot] != prefix) {
+    slot = (slot + 1) % VALUE_SLOTS;
+  }
+  return slot;
+}
+
+// Where the group's prefixes take at most MAX_VALUES values, distributes its
+// keys, stably, by their whole prefixes into the other array and returns
+// true; returns false, having moved nothing, where they take more. Each
+// bucket is a group by the invariant once its next eight bytes are loaded:
+// its texts agree on the whole prefix, and the buckets lie in the order of
+// their prefixes. A bucket of one key is done, and so is one whose texts
+// ended within the prefix, which are equal; every other bucket waits.
+bool distribute_by_prefix(record_sort& sort, const pending_group& group,
+                          std::size_t offset) {
+  const sort_key* const from =
+      (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
+  sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
+  prefix_table table;
+  std::fill(table.count, table.count + VALUE_SLOTS, std::size_t{0});
+  std::uint64_t values[MAX_VALUES];
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < group.count; ++i) {
+    const std::size_t slot = slot_of(table, from[i].prefix);
+    if (table.count[slot] == 0) {
+      if (distinct == MAX_VALUES) return false;
+      table.prefix[slot] = from[i].prefix;
+      values[distinct++] = from[i].prefix;
+    }
+    ++table.count[slot];
+  }
+  std::sort(values, values + distinct);
+  std::size_t start = group.begin;
+  for (std::size_t v = 0; v < distinct; ++v) {
+    const std::size_t slot = slot_of(table, values[v]);
+    table.next[slot] = start;
+    start += table.count[slot];
+  }
+  for (std::size_t i = 0; i < group.count; ++i) {
+    to[table.next[slot_of(table, from[i].prefix)]++] = from[i];
+  }
+  // Each bucket now ends where it would fill next; the greatest wait deepest.
+  for (std::size_t v = distinct; v-- > 0;) {
+    const std::size_t size = table.count[slot_of(table, values[v])];
+    const std::size_t begin = table.next[slot_of(table, values[v])] - size;
+    if (text_ends_within(values[v]) || size == 1) {
+      finish(sort, to, begin, size);
+    } else {
+      load_prefixes(sort.record_block, to + begin, size, offset + PREFIX_BYTES);
+      sort.pending[sort.waiting++] =
+          pending_group{begin, size, offset + PREFIX_BYTES, !group.in_scratch};
+    }
+  }
+  return true;
+}
+
 // Sorts a group as far as one distribution, or to its end: bytes that all
 // its texts share are skipped, and when they share their whole prefixes the
 // next eight bytes are loaded, until the texts part, end equal, or are few
@@ -185,6 +261,10 @@ void sort_group(record_sort& sort, const pending_group& group) {
     }
     const std::uint64_t differ = prefix_differences(from, group.count);
     if (differ != 0) {
+      if (group.count >= VALUE_GROUP_MIN &&
+          distribute_by_prefix(sort, group, offset)) {
+        return;
+      }
       // Before the first bit that differs, all prefixes agree.
       distribute(sort, group, offset,
                  static_cast<std::size_t>(std::countl_zero(differ)) / 8);
