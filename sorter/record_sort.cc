@@ -27,6 +27,13 @@ constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
 // from at most SLOT_SIZE distributions, each of which leaves at most RADIX
 // groups waiting.
 constexpr std::size_t MAX_PENDING = RADIX * SLOT_SIZE;
+// A nearly sorted file is sorted through two piles unless more than one key
+// in SET_ASIDE_SHARE would be set aside beside them.
+constexpr std::size_t SET_ASIDE_SHARE = 16;
+// A run of records falling in file order this long is turned around before
+// they are dealt onto the piles; in a file in random order such runs are too
+// rare to cost anything.
+constexpr std::size_t LONG_FALL = 64;
 
 // The eight bytes of `text` from its start, those from its NUL on taken as
 // zero, read as a big-endian number: comparing two prefixes orders texts as
@@ -279,26 +286,165 @@ void sort_group(record_sort& sort, const pending_group& group) {
   }
 }
 
+// Makes the keys from `first` on: the key at place i is that of record
+// count - 1 - i, so the keys stand in reverse file order, the order of equal
+// texts in the sorted list.
+void make_keys(const char* record_block, std::size_t count, sort_key* keys,
+               std::size_t first) {
+  for (std::size_t i = first; i < count; ++i) {
+    const std::size_t index = count - 1 - i;
+    keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * index), index};
+  }
+}
+
+// By text, and of equal texts the earlier in the file first, for keys whose
+// prefixes hold their texts' first eight bytes. No two keys share an index,
+// so no two keys tie.
+bool in_file_order_before(const char* record_block, const sort_key& a,
+                          const sort_key& b) {
+  if (text_before(record_block, a, b, 0)) return true;
+  if (text_before(record_block, b, a, 0)) return false;
+  return a.index < b.index;
+}
+
+bool texts_equal(const char* record_block, const sort_key& a,
+                 const sort_key& b) {
+  return !text_before(record_block, a, b, 0) &&
+         !text_before(record_block, b, a, 0);
+}
+
+// Reverses each run of keys of equal texts in [first, last).
+void reverse_equal_runs(const char* record_block, sort_key* first,
+                        sort_key* last) {
+  while (first != last) {
+    sort_key* run_end = first + 1;
+    while (run_end != last && texts_equal(record_block, *first, *run_end)) {
+      ++run_end;
+    }
+    std::reverse(first, run_end);
+    first = run_end;
+  }
+}
+
+// Turns around, in the keys made by make_keys, every run of at least
+// LONG_FALL records whose texts do not rise in file order, so that a file
+// that rises and then falls (organ-pipe order) reads as two rising
+// sequences, and puts the records of equal texts in each back in file
+// order. Returns the first place it changed, or `count` if none.
+std::size_t turn_long_falls(const char* record_block, std::size_t count,
+                            sort_key* keys) {
+  std::size_t first_changed = count;
+  // Record r stands at place count - 1 - r, so a run of records is a run of
+  // places, in reverse; a fall in file order is a rise from place to place.
+  for (std::size_t end = count; end > 0;) {
+    std::size_t start = end - 1;
+    while (start > 0 &&
+           !text_before(record_block, keys[start], keys[start - 1], 0)) {
+      --start;
+    }
+    if (end - start >= LONG_FALL) {
+      std::reverse(keys + start, keys + end);
+      reverse_equal_runs(record_block, keys + start, keys + end);
+      first_changed = start;
+    }
+    end = start;
+  }
+  return first_changed;
+}
+
+// Where the file is nearly sorted, or interleaves two sorted sequences, or
+// rises and then falls, sorts the keys made by make_keys into the order of
+// the sorted list in little more than linear time and returns true. Records
+// are dealt in file order onto the first of two piles whose last text is not
+// greater than theirs, so that each pile rises (first fit, as in patience
+// sorting). A record that fits neither is set aside, and with it the last of
+// the first pile, which may be the one stray that kept it out; the keys set
+// aside are sorted apart, and the three runs merged. Records of equal texts
+// are dealt in file order, as turn_long_falls leaves them, so each run is in
+// order by text and file order, and so is the merge; reading each run of
+// equal texts back then gives the order of the sorted list.
+// Where more than one key in SET_ASIDE_SHARE would be set aside, it gives
+// up: it makes the keys it moved again and returns false, leaving them as
+// make_keys made them. The first pile is kept in place, behind the place
+// being read; the second grows from the front of `scratch`, and the keys set
+// aside from its back.
+bool sort_nearly_sorted(const char* record_block, std::size_t count,
+                        sort_key* keys, sort_key* scratch) {
+  if (count <= INSERTION_SORT_MAX) return false;
+  const std::size_t first_changed = turn_long_falls(record_block, count, keys);
+  std::size_t first_pile = 0;
+  std::size_t second_pile = 0;
+  std::size_t aside = 0;
+  for (std::size_t place = count; place-- > 0;) {
+    const sort_key key = keys[place];
+    if (first_pile == 0 ||
+        !text_before(record_block, key, keys[count - first_pile], 0)) {
+      keys[count - 1 - first_pile++] = key;
+    } else if (second_pile == 0 ||
+               !text_before(record_block, key, scratch[second_pile - 1], 0)) {
+      scratch[second_pile++] = key;
+    } else {
+      scratch[count - 1 - aside++] = key;
+      scratch[count - 1 - aside++] = keys[count - first_pile--];
+      if (aside > count / SET_ASIDE_SHARE) {
+        make_keys(record_block, count, keys, std::min(place, first_changed));
+        return false;
+      }
+    }
+  }
+  // The first pile rises from the back of the keys towards the front.
+  std::reverse(keys + count - first_pile, keys + count);
+  const auto before = [record_block](const sort_key& a, const sort_key& b) {
+    return in_file_order_before(record_block, a, b);
+  };
+  std::sort(scratch + count - aside, scratch + count, before);
+  // A three-way merge into the front of the keys. The first pile is read
+  // from where it stands: while the second pile or the keys set aside are
+  // not used up, fewer keys have been written than stand before the first
+  // pile's next one, so no key is overwritten before it is read; once both
+  // are, the rest of the first pile stands where it belongs.
+  struct run {
+    const sort_key* next;
+    const sort_key* end;
+  };
+  run runs[] = {{keys + count - first_pile, keys + count},
+                {scratch, scratch + second_pile},
+                {scratch + count - aside, scratch + count}};
+  for (sort_key* out = keys;
+       runs[1].next != runs[1].end || runs[2].next != runs[2].end; ++out) {
+    run* least = nullptr;
+    for (run& candidate : runs) {
+      if (candidate.next != candidate.end &&
+          (!least || before(*candidate.next, *least->next))) {
+        least = &candidate;
+      }
+    }
+    *out = *least->next++;
+  }
+  reverse_equal_runs(record_block, keys, keys + count);
+  return true;
+}
+
 }  // namespace
 
 bool sort_records(const char* record_block, std::size_t count,
                   sort_key* scratch, heap_array<sort_key>* sorted) {
   heap_array<sort_key> keys = allocate_array<sort_key>(count);
   if (!keys) return false;
-  // Every waiting group holds two keys or more, and no two share a key.
-  heap_array<pending_group> pending =
-      allocate_array<pending_group>(std::min(MAX_PENDING, count / 2));
-  if (!pending) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t index = count - 1 - i;
-    keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * index), index};
-  }
-  record_sort sort{record_block, keys.get(), scratch, pending.get(), 0};
-  if (count > 1)
-    sort.pending[sort.waiting++] = pending_group{0, count, 0, false};
-  while (sort.waiting > 0) {
-    const pending_group group = sort.pending[--sort.waiting];
-    sort_group(sort, group);
+  make_keys(record_block, count, keys.get(), 0);
+  if (!sort_nearly_sorted(record_block, count, keys.get(), scratch)) {
+    // Every waiting group holds two keys or more, and no two share a key.
+    heap_array<pending_group> pending =
+        allocate_array<pending_group>(std::min(MAX_PENDING, count / 2));
+    if (!pending) return false;
+    record_sort sort{record_block, keys.get(), scratch, pending.get(), 0};
+    if (count > 1) {
+      sort.pending[sort.waiting++] = pending_group{0, count, 0, false};
+    }
+    while (sort.waiting > 0) {
+      const pending_group group = sort.pending[--sort.waiting];
+      sort_group(sort, group);
+    }
   }
   *sorted = std::move(keys);
   return true;
