@@ -135,9 +135,6 @@ TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
 // prefixes of one another, parted one byte at a time, and texts that share
 // a long stem before they part.
 TEST_F(Keysort, SortsWithASmallStack) {
-  if (built_with_sanitizers() || under_valgrind()) {
-    GTEST_SKIP() << "memory checkers need a larger stack of their own";
-  }
   std::mt19937 random(5);
   const auto letters = [&](std::size_t count) {
     std::string text;
