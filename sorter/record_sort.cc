@@ -127,13 +127,40 @@ std::uint64_t prefix_differences(const sort_key* keys, std::size_t count) {
   return differ;
 }
 
-// The state of one sort: the record block, the two arrays keys move between
-// and the groups waiting, a stack on the heap.
+// An open-addressed table of the distinct prefixes of a group, with the
+// number of keys of each and where its bucket fills next, and the prefixes
+// in the order found.
+struct prefix_table {
+  std::uint64_t prefix[VALUE_SLOTS];
+  std::size_t count[VALUE_SLOTS];  // 0 where the slot is free
+  std::size_t next[VALUE_SLOTS];
+  std::uint64_t values[MAX_VALUES];
+};
+
+std::size_t slot_of(const prefix_table& table, std::uint64_t prefix) {
+  // Fibonacci hashing: the top bits of the product mix every byte.
+  std::size_t slot = static_cast<std::size_t>((prefix * 0x9e3779b97f4a7c15u) >>
+                                              (64 - VALUE_SLOT_BITS));
+  while (table.count[slot] != 0 && table.prefix[slot] != prefix) {
+    slot = (slot + 1) % VALUE_SLOTS;
+  }
+  return slot;
+}
+
+// What a sort keeps on the heap, so that its frames stay small whatever the
+// input: the groups waiting, a stack, and the table of distribute_by_prefix.
+struct sort_space {
+  pending_group pending[MAX_PENDING];
+  prefix_table table;
+};
+
+// The state of one sort: the record block, the two arrays keys move between,
+// and its space, with how many groups wait there.
 struct record_sort {
   const char* record_block;
   sort_key* keys;
   sort_key* scratch;
-  pending_group* pending;
+  sort_space* space;
   std::size_t waiting;
 };
 
@@ -178,28 +205,10 @@ void distribute(record_sort& sort, const pending_group& group,
     if (byte == 0 || size == 1) {
       finish(sort, to, starts[byte], size);
     } else {
-      sort.pending[sort.waiting++] =
+      sort.space->pending[sort.waiting++] =
           pending_group{starts[byte], size, offset, !group.in_scratch};
     }
   }
-}
-
-// An open-addressed table of the distinct prefixes of a group, with the
-// number of keys of each, and where its bucket fills next.
-struct prefix_table {
-  std::uint64_t prefix[VALUE_SLOTS];
-  std::size_t count[VALUE_SLOTS];  // 0 where the slot is free
-  std::size_t next[VALUE_SLOTS];
-};
-
-std::size_t slot_of(const prefix_table& table, std::uint64_t prefix) {
-  // Fibonacci hashing: the top bits of the product mix every byte.
-  std::size_t slot = static_cast<std::size_t>((prefix * 0x9e3779b97f4a7c15u) >>
-                                              (64 - VALUE_SLOT_BITS));
-  while (table.count[slot] != 0 && table.prefix[slot] != prefix) {
-    slot = (slot + 1) % VALUE_SLOTS;
-  }
-  return slot;
 }
 
 // Where the group's prefixes take at most MAX_VALUES values, distributes its
@@ -214,9 +223,9 @@ bool distribute_by_prefix(record_sort& sort, const pending_group& group,
   const sort_key* const from =
       (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
   sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
-  prefix_table table;
+  prefix_table& table = sort.space->table;
   std::fill(table.count, table.count + VALUE_SLOTS, std::size_t{0});
-  std::uint64_t values[MAX_VALUES];
+  std::uint64_t* const values = table.values;
   std::size_t distinct = 0;
   for (std::size_t i = 0; i < group.count; ++i) {
     const std::size_t slot = slot_of(table, from[i].prefix);
@@ -245,7 +254,7 @@ bool distribute_by_prefix(record_sort& sort, const pending_group& group,
       finish(sort, to, begin, size);
     } else {
       load_prefixes(sort.record_block, to + begin, size, offset + PREFIX_BYTES);
-      sort.pending[sort.waiting++] =
+      sort.space->pending[sort.waiting++] =
           pending_group{begin, size, offset + PREFIX_BYTES, !group.in_scratch};
     }
   }
@@ -433,16 +442,14 @@ bool sort_records(const char* record_block, std::size_t count,
   if (!keys) return false;
   make_keys(record_block, count, keys.get(), 0);
   if (!sort_nearly_sorted(record_block, count, keys.get(), scratch)) {
-    // Every waiting group holds two keys or more, and no two share a key.
-    heap_array<pending_group> pending =
-        allocate_array<pending_group>(std::min(MAX_PENDING, count / 2));
-    if (!pending) return false;
-    record_sort sort{record_block, keys.get(), scratch, pending.get(), 0};
+    heap_array<sort_space> space = allocate_array<sort_space>(1);
+    if (!space) return false;
+    record_sort sort{record_block, keys.get(), scratch, space.get(), 0};
     if (count > 1) {
-      sort.pending[sort.waiting++] = pending_group{0, count, 0, false};
+      sort.space->pending[sort.waiting++] = pending_group{0, count, 0, false};
     }
     while (sort.waiting > 0) {
-      const pending_group group = sort.pending[--sort.waiting];
+      const pending_group group = sort.space->pending[--sort.waiting];
       sort_group(sort, group);
     }
   }
