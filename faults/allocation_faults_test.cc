@@ -23,10 +23,10 @@ namespace {
 using namespace std::string_literals;
 
 // Where the tool allocates: the keywords file's stream, the record block and
-// its growth, the tree's node block, the record sort's keys and the counts
-// of its passes over large groups, the builder's linking path, the sorted
-// list and the output piece. A site added to the tool must be added here,
-// and reached by the largest input below.
+// its growth, the tree's node block, the record sort's keys and its stack of
+// waiting groups, the builder's linking path, the sorted list and the output
+// piece. A site added to the tool must be added here, and reached by the
+// largest input below.
 constexpr std::size_t ALLOCATION_SITES = 9;
 
 struct countdown_run {

@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,19 +153,54 @@ TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(result.out, full.substr(0, result.out.size()));
 }
 
-// Nothing large lives on the stack, so the smallest stack a program is
-// likely to get will do.
+// Nothing large lives on the stack, and how deep the sort goes does not
+// depend on the stack, so the smallest stack a program is likely to get will
+// do, for the inputs that make the sort go deepest too: texts that are
+// prefixes of one another, parted one byte at a time, and texts that share
+// a long stem before they part.
 TEST_F(Keysort, SortsWithASmallStack) {
-  if (built_with_sanitizers() || under_valgrind()) {
-    GTEST_SKIP() << "memory checkers need a larger stack of their own";
+  std::mt19937 random(5);
+  const auto letters = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += static_cast<char>('a' + random() % 26);
+    }
+    return text;
+  };
+  std::vector<std::string> cycle;
+  for (std::size_t i = 0; i < 1'000; ++i) {
+    cycle.push_back(std::string(1 + i % 62, 'a') + "\n");
   }
-  const std::string name = write_file("keywords", scrambled_keywords(5'000));
-  const std::string full = run({.args = {name}}).out;
-  const run_result result =
-      run({.args = {name}, .posix = {.stack_limit = 64u << 10}});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, full);
-  EXPECT_EQ(result.err, "");
+  std::vector<std::string> prefixes;
+  for (std::size_t i = 0; i < 70'000; ++i) {
+    prefixes.push_back(std::string(1 + random() % 62, 'a') + "\n");
+  }
+  std::vector<std::string> stem;
+  const std::string shared = letters(55);
+  for (std::size_t i = 0; i < 70'000; ++i) {
+    stem.push_back(shared + letters(random() % 8) + "\n");
+  }
+  std::vector<std::string> scrambled;
+  const std::string scrambled_file = scrambled_keywords(5'000);
+  for (std::size_t start = 0; start < scrambled_file.size();) {
+    const std::size_t end = scrambled_file.find('\n', start) + 1;
+    scrambled.push_back(scrambled_file.substr(start, end - start));
+    start = end;
+  }
+  for (std::vector<std::string>* lines :
+       {&cycle, &prefixes, &stem, &scrambled}) {
+    std::string file;
+    for (const std::string& line : *lines) file += line;
+    std::sort(lines->begin(), lines->end());
+    std::string sorted;
+    for (const std::string& line : *lines) sorted += line;
+    const std::string name = write_file("keywords", file);
+    const run_result result =
+        run({.args = {name}, .posix = {.stack_limit = 64u << 10}});
+    EXPECT_EQ(result.status, 0) << lines->back();
+    EXPECT_TRUE(result.out == sorted) << lines->back();
+    EXPECT_EQ(result.err, "");
+  }
 }
 
 TEST_F(Keysort, UnreadableFilePrintsOpenError) {

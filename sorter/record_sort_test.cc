@@ -143,6 +143,48 @@ std::vector<std::string> falling_runs(std::vector<std::string> texts,
   return texts;
 }
 
+// Files in which a run of more than INSERTION_SORT_MAX keys sharing their
+// first eight bytes is out of order after them, so that the piles, tried
+// again on that run alone, give up on it and must put back keys that do not
+// start at the front of the file.
+TEST(RecordSort, GivesUpOnThePilesWithinARunOfEqualPrefixes) {
+  std::mt19937 random(41);
+  const auto letters = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += static_cast<char>('a' + random() % 26);
+    }
+    return text;
+  };
+  std::vector<std::vector<std::string>> files(3);
+  files[0].push_back("apple\n");
+  for (int i = 40; i >= 1; --i) {
+    files[0].push_back("keyword_" + std::to_string(i) + "\n");
+  }
+  for (const char* stem : {"prefix_a", "prefix_b"}) {
+    for (int i = 0; i < 40; ++i) files[1].push_back(stem + letters(6) + "\n");
+  }
+  for (const char* stem : {"z", "m", "b"}) {
+    const std::string shared = std::string(40, *stem);
+    for (int i = 0; i < 100; ++i) {
+      files[2].push_back(shared + letters(1 + random() % 14) + "\n");
+    }
+  }
+  for (const std::vector<std::string>& texts : files) {
+    SCOPED_TRACE(testing::PrintToString(texts[0]));
+    const std::vector<char> block = record_block_of(texts);
+    std::vector<sort_key> scratch(texts.size());
+    heap_array<sort_key> sorted;
+    ASSERT_TRUE(
+        sort_records(block.data(), texts.size(), scratch.data(), &sorted));
+    const std::vector<std::size_t> expected =
+        reference_order(block, texts.size());
+    for (std::size_t rank = 0; rank < texts.size(); ++rank) {
+      ASSERT_EQ(sorted[rank].index, expected[rank]) << "at rank " << rank;
+    }
+  }
+}
+
 struct order_case {
   const char* name;
   std::function<std::vector<std::string>(std::size_t count)> texts;
