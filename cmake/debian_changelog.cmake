@@ -12,6 +12,7 @@ endif()
 
 set(debian "")
 set(trailer "")
+set(days "")
 set(top_version "")
 set(in_release FALSE)
 set(in_item FALSE)
@@ -33,12 +34,10 @@ while(NOT markdown STREQUAL "")
     endif()
     string(APPEND debian
       "${CPACK_PACKAGE_NAME} (${version}) unstable; urgency=medium\n\n")
-    # Debian's format wants the day of the week too; the release's day at
-    # midnight UTC stands for its time.
-    execute_process(COMMAND date -u -R -d "${day}"
-      OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE
-      COMMAND_ERROR_IS_FATAL ANY)
-    set(trailer "\n -- ${CPACK_PACKAGE_CONTACT}  ${date}\n")
+    # The release's time is filled in below, once every release is known.
+    list(LENGTH days release)
+    list(APPEND days "${day}")
+    set(trailer "\n -- ${CPACK_PACKAGE_CONTACT}  @RELEASE_TIME_${release}@\n")
     set(in_release TRUE)
     set(in_item FALSE)
   elseif(NOT in_release AND NOT line MATCHES "^##")
@@ -54,6 +53,28 @@ while(NOT markdown STREQUAL "")
   endif()
 endwhile()
 string(APPEND debian "${trailer}")
+
+# Debian's format wants a time, with the day of the week, and each release
+# later than the one below it. The release's day at midnight UTC stands for
+# its time, or, for a release on the same day as the one below it, a minute
+# past that one's.
+list(LENGTH days count)
+set(later_than "")
+while(count GREATER 0)
+  math(EXPR count "${count} - 1")
+  list(GET days ${count} day)
+  execute_process(COMMAND date -u -d "${day}" +%s
+    OUTPUT_VARIABLE time OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT later_than STREQUAL "" AND NOT time GREATER later_than)
+    math(EXPR time "${later_than} + 60")
+  endif()
+  set(later_than ${time})
+  execute_process(COMMAND date -u -R -d "@${time}"
+    OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "@RELEASE_TIME_${count}@" "${date}" debian "${debian}")
+endwhile()
 
 if(NOT top_version STREQUAL CPACK_PACKAGE_VERSION)
   message(FATAL_ERROR "${markdown_file} must begin with the release "
