@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         // recent places.
         placement_case{"NewSmallestPastTheWindow", lines_of("bxyzwa"), true},
         placement_case{"NewGreatestPastTheWindow", lines_of("ybcdez"), true},
+        // A repeat of the smallest goes below it, as a new smallest; a
+        // repeat of the greatest does not go above it.
+        placement_case{"RepeatOfTheSmallestPastTheWindow", lines_of("bxyzwb"),
+                       true},
+        placement_case{"RepeatOfTheGreatestPastTheWindow",
+                       lines_of("ybcdeaaaay"), false},
         placement_case{"NewSmallestsPastTheWindow",
                        new_ends_past_the_window(true), true},
         placement_case{"NewGreatestsPastTheWindow",
