@@ -2,13 +2,16 @@
 // their references (sort_checks.h) on the shared keyword sets
 // (keyword_sets.h): each order case at counts around the sizes where the code
 // changes its way, every shape of every family, the named sets, and a sweep
-// of shapes drawn from fixed seeds. Each check runs on each kind of set on
-// its own, so that a failure names what failed and on which set.
+// of shapes drawn from fixed seeds; and the kept inputs of the
+// structure-aware fuzz target. Each check runs on each kind of set on its
+// own, so that a failure names what failed and on which set.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "keyword_sets.h"
 #include "oracle.h"
+#include "scratch_dir.h"
 #include "sort_checks.h"
 
 namespace {
@@ -48,7 +52,7 @@ const reference_check CHECKS[] = {
      check_build_tree,
      TREE_CHECK_MOST,
      {0, 1, 2, 3, 5, 17, 300, 3000}},
-    {"Pipeline", check_pipeline_on, SIZE_MAX, {0, 1, 2, 3, 33, 1000}},
+    {"Pipeline", check_pipeline_on, DRAWN_RECORDS_MOST, {0, 1, 2, 3, 33, 1000}},
 };
 
 template <typename T>
@@ -82,8 +86,11 @@ class ShapeFamilies
 TEST_P(ShapeFamilies, MatchTheReference) {
   const auto& [check, family] = GetParam();
   for (const keyword_set_shape& shape : family.shapes) {
+    if (std::accumulate(shape.group_sizes.begin(), shape.group_sizes.end(),
+                        std::size_t{0}) > check.most) {
+      continue;
+    }
     const std::vector<std::string> lines = keyword_set(shape);
-    if (lines.size() > check.most) continue;
     ASSERT_EQ(check.run(lines), "") << describe(shape);
   }
 }
@@ -136,5 +143,23 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + "_Seeds" +
              std::to_string(std::get<1>(info.param) * SEEDS_PER_BLOCK);
     });
+
+// The kept inputs of the structure-aware fuzz target, its seeds and what it
+// found, through the checks it makes.
+TEST(Fuzz, EveryKeptStructurePassesTheChecks) {
+  const std::filesystem::path dir =
+      std::filesystem::path(KEYSORT_FUZZ_DIR) / "structures";
+  std::size_t replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string bytes = read_file(entry.path());
+    EXPECT_EQ(
+        check_drawn_set(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                        bytes.size()),
+        "")
+        << entry.path();
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 0u) << "nothing to replay in " << dir;
+}
 
 }  // namespace

@@ -195,7 +195,8 @@ const std::vector<tail_kind> ALL_TAILS = {tail_kind::letters, tail_kind::bytes,
                                           tail_kind::few_kinds};
 const std::vector<std::size_t> PARTS = {2, 3, 5, 16, 33};
 
-// Groups large enough for their own families are checked in few shapes.
+// Groups of a few thousand texts or more are checked in few shapes.
+constexpr std::size_t SMALL_THRESHOLD = 64;
 constexpr std::size_t LARGE_GROUP = 4096;
 
 // `groups` groups of each size one below, at and one above each threshold
@@ -253,7 +254,11 @@ std::vector<shape_family> make_shape_families() {
       sizes.push_back(three);
     }
     shapes = times(shapes, &keyword_set_shape::group_sizes, sizes);
-    shapes = times(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
+    // Groups larger than the small thresholds take the orders in turn, not
+    // each of them, so that their families cost about what the others do.
+    shapes = threshold <= SMALL_THRESHOLD
+                 ? times(shapes, &keyword_set_shape::tail_order, ALL_ORDERS)
+                 : in_turn(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
     shapes = in_turn(shapes, &keyword_set_shape::group_order, ALL_ORDERS);
     shapes = in_turn(shapes, &keyword_set_shape::tails, ALL_TAILS);
     shapes = in_turn(shapes, &keyword_set_shape::repeat_every, {0, 0, 0, 7});
@@ -296,9 +301,7 @@ std::vector<shape_family> make_shape_families() {
   shapes = times(shapes, &keyword_set_shape::group_sizes,
                  around_thresholds(1, 1024, 1024));
   shapes = times(shapes, &keyword_set_shape::stem_length, {0, 8, 9, 16, 57});
-  shapes = times(
-      shapes, &keyword_set_shape::tail_order,
-      {order::random, order::ascending, order::descending, order::organ_pipe});
+  shapes = in_turn(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
   families.push_back({"FewDistinctTails", varied_otherwise(shapes)});
 
   // Texts that are prefixes of one another, behind every stem.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 #include "keyword_reader.h"
 
@@ -25,6 +26,7 @@ void shuffle(Items& items, std::mt19937& random) {
 std::string random_text(std::size_t length, const std::string& alphabet,
                         std::mt19937& random) {
   std::string text;
+  text.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {
     text += alphabet[random() % alphabet.size()];
   }
@@ -339,7 +341,7 @@ std::vector<std::string> arranged(std::vector<std::string> texts, order how,
   std::mt19937 random(seed);
   std::vector<std::string> result;
   for (std::size_t rank : arrangement(texts.size(), how, part, random)) {
-    result.push_back(texts[rank]);
+    result.push_back(std::move(texts[rank]));
   }
   return result;
 }
@@ -360,8 +362,8 @@ std::vector<std::string> keyword_set(const keyword_set_shape& shape) {
          tails_of(shape, shape.group_sizes[g], room, alphabet, random)) {
       lines.push_back(stems[g] + tail + '\n');
     }
-    groups.push_back(
-        arranged(lines, shape.tail_order, shape.order_part, random()));
+    groups.push_back(arranged(std::move(lines), shape.tail_order,
+                              shape.order_part, random()));
   }
 
   std::vector<std::size_t> by_stem(groups.size());
@@ -381,14 +383,15 @@ std::vector<std::string> keyword_set(const keyword_set_shape& shape) {
       taken = 0;
       for (std::size_t g : group_order) {
         if (i < groups[g].size()) {
-          lines.push_back(groups[g][i]);
+          lines.push_back(std::move(groups[g][i]));
           ++taken;
         }
       }
     }
   } else {
     for (std::size_t g : group_order) {
-      lines.insert(lines.end(), groups[g].begin(), groups[g].end());
+      lines.insert(lines.end(), std::make_move_iterator(groups[g].begin()),
+                   std::make_move_iterator(groups[g].end()));
     }
   }
 

@@ -28,9 +28,10 @@
 
 #include "keyword_tree.h"
 
-// insert_node walks as deep as the tree is, which sorted input makes as deep
-// as it is large, so the reference tree costs the square of the records.
-inline constexpr std::size_t TREE_CHECK_MOST = 1200;
+// insert_node walks as deep as the tree is, which sorted input or few
+// distinct texts make as deep as it is large, so the reference tree costs
+// the square of the records.
+inline constexpr std::size_t TREE_CHECK_MOST = 600;
 inline constexpr std::size_t DRAWN_RECORDS_MOST = 5000;
 
 std::vector<std::size_t> reference_order(const std::vector<char>& block,
