@@ -137,7 +137,10 @@ TEST(Reader, HoldsTheLimitForLinesAcrossEachReadBoundary) {
               std::string(length - (line_feed ? 1 : 0), 'k') +
               (line_feed ? "\n" : "");
           const std::string after = line_feed ? "next\n" : "";
-          const keyword_records records = read_all(start + line + after);
+          std::string input = start;
+          input += line;
+          input += after;
+          const keyword_records records = read_all(input);
           if (length < SLOT_SIZE) {
             ASSERT_EQ(records.status, read_status::ok);
             std::vector<std::string> expected = {line};

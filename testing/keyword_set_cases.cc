@@ -90,7 +90,8 @@ std::vector<order_case> make_order_cases() {
       {"DifferingAtTheNinthByteAlone",
        [](auto n) {
          return among_random(n, [](std::mt19937& random) {
-           return "PPPPPPPP" + std::string(1, 'a' + random() % 26) + "\n";
+           return "PPPPPPPP" +
+                  std::string(1, static_cast<char>('a' + random() % 26)) + "\n";
          });
        }},
       {"OneOtherTextAmongCopies",
@@ -361,9 +362,11 @@ std::vector<std::string> urls_after_sorted_words(std::size_t count) {
   std::vector<std::string> words(3000);
   for (std::string& word : words) word = letters(3 + random() % 10, random);
   std::vector<std::string> lines;
+  lines.reserve(words.size() + count);
   for (const std::string& word : words) lines.push_back(word + "\n");
   lines = arranged(lines, order::ascending);
   std::vector<std::string> urls;
+  urls.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     urls.push_back("https://example.org/" + words[random() % words.size()] +
                    "\n");
