@@ -191,9 +191,9 @@ const std::vector<order> ALL_ORDERS = {
     order::ascending,    order::descending,           order::random,
     order::interleaved,  order::organ_pipe,           order::rising_runs,
     order::falling_runs, order::ascending_with_strays};
-const std::vector<tail_kind> ALL_TAILS = {tail_kind::letters, tail_kind::bytes,
-                                          tail_kind::prefixes,
-                                          tail_kind::few_kinds};
+const std::vector<tail_kind> ALL_TAILS = {
+    tail_kind::letters,   tail_kind::bytes,       tail_kind::prefixes,
+    tail_kind::few_kinds, tail_kind::two_letters, tail_kind::few_kinds_alike};
 const std::vector<std::size_t> PARTS = {2, 3, 5, 16, 33};
 
 // Groups of a few thousand texts or more are checked in few shapes.
@@ -296,7 +296,8 @@ std::vector<shape_family> make_shape_families() {
   // Groups of few distinct tails, around the most distinct prefixes that a
   // group may have to be distributed by whole prefixes.
   shapes = {keyword_set_shape{}};
-  shapes = in_turn(shapes, &keyword_set_shape::tails, {tail_kind::few_kinds});
+  shapes = times(shapes, &keyword_set_shape::tails,
+                 {tail_kind::few_kinds, tail_kind::few_kinds_alike});
   shapes = times(shapes, &keyword_set_shape::distinct_tails,
                  {1, 2, 3, 255, 256, 257});
   shapes = times(shapes, &keyword_set_shape::group_sizes,

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <numeric>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -86,13 +87,35 @@ std::vector<std::string> tails_of(const keyword_set_shape& shape,
       }
       break;
     }
-    case tail_kind::few_kinds: {
+    case tail_kind::few_kinds:
+    case tail_kind::few_kinds_alike: {
+      // The kinds differ where there is room for them to, so that a group
+      // has as many distinct tails as asked, and mostly as many prefixes.
       std::vector<std::string> kinds(
           std::max<std::size_t>(shape.distinct_tails, 1));
-      for (std::string& kind : kinds) kind = text_of_letters();
-      for (std::string& tail : tails) tail = kinds[random() % kinds.size()];
+      std::set<std::string> made;
+      for (std::size_t k = 0; k < kinds.size(); ++k) {
+        for (std::size_t attempt = 0; attempt < 100; ++attempt) {
+          kinds[k] = text_of_letters();
+          if (shape.tails == tail_kind::few_kinds_alike && k % 4 != 3 &&
+              !kinds[k].empty() && !kinds[0].empty()) {
+            kinds[k][0] = kinds[0][0];
+          }
+          if (made.insert(kinds[k]).second) break;
+        }
+      }
+      // Each kind once, while there are tails for it, then any.
+      for (std::size_t i = 0; i < count; ++i) {
+        tails[i] = kinds[i < kinds.size() ? i : random() % kinds.size()];
+      }
       break;
     }
+    case tail_kind::two_letters:
+      for (std::string& tail : tails) {
+        tail = random_text(drawn_length(least_letters, longest, random), "bc",
+                           random);
+      }
+      break;
   }
   return shape.repeat_every > 0 ? with_repeats(tails, shape.repeat_every)
                                 : tails;
@@ -149,6 +172,10 @@ const char* name_of(tail_kind kind) {
       return "prefixes";
     case tail_kind::few_kinds:
       return "few kinds";
+    case tail_kind::two_letters:
+      return "two letters";
+    case tail_kind::few_kinds_alike:
+      return "few kinds alike";
   }
   return "?";
 }
@@ -431,7 +458,8 @@ std::string describe(const keyword_set_shape& shape) {
          {" ", name_of(shape.group_order), shape.mingled ? " mingled" : "",
           ", tails ", name_of(shape.tails), " to ",
           std::to_string(shape.tail_length)});
-  if (shape.tails == tail_kind::few_kinds) {
+  if (shape.tails == tail_kind::few_kinds ||
+      shape.tails == tail_kind::few_kinds_alike) {
     append(text, {" of ", std::to_string(shape.distinct_tails)});
   }
   append(text, {" ", name_of(shape.tail_order), " (part ",
@@ -467,7 +495,7 @@ keyword_set_shape drawn_shape(const shape_draws& draw,
   shape.mingled = draw(4) == 3;
   shape.tail_order = static_cast<order>(draw(ORDERS));
   shape.order_part = draw(2) == 0 ? 2 + draw(6) : 1 + draw(80);
-  shape.tails = static_cast<tail_kind>(draw(4));
+  shape.tails = static_cast<tail_kind>(draw(TAIL_KINDS));
   shape.tail_length = draw(LONGEST_TEXT + 1);
   switch (draw(3)) {
     case 0:

@@ -93,7 +93,14 @@ enum class tail_kind {
   bytes,      // random bytes of the whole range, 0 to tail_length of them
   prefixes,   // the starts of one random word of tail_length letters
   few_kinds,  // drawn from `distinct_tails` random letter tails
+  // As letters, of two letters that differ in their lowest bit alone, so
+  // that texts part at that bit and agree long before it.
+  two_letters,
+  // As few_kinds, but three kinds in four start with the same letter, so
+  // that most of a group agrees at the start of its tails and the rest not.
+  few_kinds_alike,
 };
+inline constexpr std::size_t TAIL_KINDS = 6;
 
 // A keyword set from parts: groups of texts, each on a stem of its own.
 struct keyword_set_shape {
