@@ -66,9 +66,9 @@ class OrderCases
     : public testing::TestWithParam<std::tuple<reference_check, order_case>> {};
 
 TEST_P(OrderCases, MatchTheReference) {
-  const auto& [check, order] = GetParam();
+  const auto& [check, order_set] = GetParam();
   for (std::size_t count : check.counts) {
-    const std::vector<std::string> lines = order.lines(count);
+    const std::vector<std::string> lines = order_set.lines(count);
     ASSERT_EQ(lines.size(), count);
     ASSERT_EQ(check.run(lines), "") << "count " << count;
   }

@@ -4,16 +4,18 @@
 // keywords file they make.
 //
 // In:    counts, seeds and shapes; nothing is read from outside.
-// Out:   each generator returns lines as read_keywords stores them, the same
-//        ones for the same arguments: at most SLOT_SIZE - 1 bytes each, ended
-//        by a line feed (unless said otherwise), and a NUL inside a line cuts
-//        its text short while the bytes after it stay in its slot, as the
-//        rest of a line cut by a NUL does. record_block_of lays lines out one
-//        per SLOT_SIZE-byte slot; keywords_file_of joins them into a file.
-//        The lines of keyword_set are kept lines of a file, so that the file
-//        reads back into exactly their record block: none is empty or starts
-//        with '#', none holds a CR or a 0x1A byte (which a Windows text stream
-//        would change), and only the last may lack its line feed.
+// Out:   each generator returns the contents of record slots, the same ones
+//        for the same arguments: at most SLOT_SIZE - 1 bytes each, and a NUL
+//        inside one cuts its text short while the bytes after it stay in its
+//        slot, as the rest of a line cut by a NUL does. record_block_of lays
+//        them out one per SLOT_SIZE-byte slot; keywords_file_of joins them
+//        into a file. The lines of keyword_set and of the named sets are
+//        moreover kept lines of a file, which reads back into
+//        exactly their record block: each ends with its line feed but maybe
+//        the last, and none is empty, starts with '#' or holds a CR or a 0x1A
+//        byte (which a Windows text stream would change). The other
+//        generators make texts for the record block alone: some lack their
+//        line feed, some hold one inside.
 // Owns:  everything returned is a value.
 // Fails: nothing; a shape asks for no more than fits, and what does not fit
 //        in a line (a stem and a tail over 62 bytes) is cut to fit.

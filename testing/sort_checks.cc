@@ -40,10 +40,10 @@ std::string record(const std::vector<char>& block, std::size_t index) {
 
 // Which record a wrong order leaves out or gives twice, if any.
 std::string lost_or_repeated(const std::vector<char>& block,
-                             const std::vector<std::size_t>& order) {
-  std::vector<std::size_t> seen(order.size());
-  for (std::size_t index : order) {
-    if (index >= order.size()) return "index " + std::to_string(index);
+                             const std::vector<std::size_t>& ranks) {
+  std::vector<std::size_t> seen(ranks.size());
+  for (std::size_t index : ranks) {
+    if (index >= ranks.size()) return "index " + std::to_string(index);
     ++seen[index];
   }
   std::string found;
@@ -62,14 +62,14 @@ std::string lost_or_repeated(const std::vector<char>& block,
 
 std::vector<std::size_t> reference_order(const std::vector<char>& block,
                                          std::size_t count) {
-  std::vector<std::size_t> order(count);
-  std::iota(order.rbegin(), order.rend(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
+  std::vector<std::size_t> ranks(count);
+  std::iota(ranks.rbegin(), ranks.rend(), std::size_t{0});
+  std::stable_sort(ranks.begin(), ranks.end(),
                    [&](std::size_t a, std::size_t b) {
                      return std::strcmp(block.data() + SLOT_SIZE * a,
                                         block.data() + SLOT_SIZE * b) < 0;
                    });
-  return order;
+  return ranks;
 }
 
 keyword_node* insert_one_by_one(const std::vector<char>& block,
