@@ -5,8 +5,8 @@
 option(KEYSORT_SANITIZE
        "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 # Fuzzing: every object gets libFuzzer's coverage and the sanitizers, and
-# keysort_fuzz is the fuzz target.
-option(KEYSORT_FUZZ "Build the libFuzzer target keysort_fuzz (clang only)" OFF)
+# keysort_fuzz and keysort_structure_fuzz are the fuzz targets.
+option(KEYSORT_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 option(KEYSORT_DEBIAN_FLAGS
        "Compile and link with the hardening flags of Debian's packages" OFF)
 

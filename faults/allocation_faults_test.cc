@@ -14,6 +14,7 @@
 
 #include "allocation_countdown.h"
 #include "keysort.h"
+#include "keyword_sets.h"
 #include "memory_streams.h"
 #include "messages.h"
 #include "scratch_dir.h"
@@ -50,12 +51,14 @@ countdown_run run_with_countdown(const std::string& path, std::size_t failing,
 
 // Keywords in scrambled order, past comments and across reads; `count` of
 // 65,536 or more makes the record sort take its passes over large groups.
-std::string many_keywords(int count) {
-  std::string keywords = "# a comment\n\n";
-  for (int i = 0; i < count; ++i) {
-    keywords += "keyword " + std::to_string(i * 7919 % (count + 1)) + "\n";
-  }
-  return keywords + "last without line feed";
+std::string many_keywords(std::size_t count) {
+  return "# a comment\n\n" +
+         keywords_file_of(scrambled_keywords(count,
+                                             [](std::size_t n) {
+                                               return "keyword " +
+                                                      std::to_string(n) + "\n";
+                                             })) +
+         "last without line feed";
 }
 
 const std::string LARGEST_INPUT = many_keywords(70'000);

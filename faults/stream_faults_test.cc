@@ -18,6 +18,7 @@
 #include "fault_streams.h"
 #include "keysort.h"
 #include "keyword_reader.h"
+#include "keyword_sets.h"
 #include "memory_streams.h"
 #include "messages.h"
 #include "pipeline.h"
@@ -30,11 +31,15 @@ const std::string READ_ERROR_MESSAGE = read_error_message(PIPELINE_FILE_NAME);
 
 // Several reads' worth of input, with comments, empty lines, a NUL and a
 // last line without a line feed.
-std::string keywords(int count) {
+std::string keywords(std::size_t count) {
+  const std::vector<std::string> scrambled =
+      scrambled_keywords(count, [](std::size_t n) {
+        return "keyword " + std::to_string(n) +
+               " of a file long enough to span several buffers\n";
+      });
   std::string text = "# keywords\n\n";
-  for (int i = 0; i < count; ++i) {
-    text += "keyword " + std::to_string(i * 7919 % count) +
-            " of a file long enough to span several buffers\n";
+  for (std::size_t i = 0; i < count; ++i) {
+    text += scrambled[i];
     if (i % 17 == 0) text += "# comment " + std::to_string(i) + "\n\n";
   }
   return text + "nul\0cut\nlast"s;

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 // pieces, never a list with a piece missing from its middle.
 TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
   if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
-  const std::string name = write_file("keywords", scrambled_keywords(20'000));
+  const std::string name =
+      write_file("keywords", scrambled_keywords_file(20'000));
   const std::string full = run({.args = {name}}).out;
   const std::size_t pieces =
       (full.size() + OUTPUT_PIECE_SIZE - 1) / OUTPUT_PIECE_SIZE;
@@ -141,7 +142,8 @@ TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
 }
 
 TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
-  const std::string name = write_file("keywords", scrambled_keywords(5'000));
+  const std::string name =
+      write_file("keywords", scrambled_keywords_file(5'000));
   const std::string full = run({.args = {name}}).out;
   constexpr std::uint64_t LIMIT = 100'000;
   ASSERT_GT(full.size(), LIMIT);
@@ -181,7 +183,7 @@ TEST_F(Keysort, SortsWithASmallStack) {
     stem.push_back(shared + letters(random() % 8) + "\n");
   }
   std::vector<std::string> scrambled;
-  const std::string scrambled_file = scrambled_keywords(5'000);
+  const std::string scrambled_file = scrambled_keywords_file(5'000);
   for (std::size_t start = 0; start < scrambled_file.size();) {
     const std::size_t end = scrambled_file.find('\n', start) + 1;
     scrambled.push_back(scrambled_file.substr(start, end - start));
@@ -237,7 +239,8 @@ TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
 // The output is far more than a pipe holds, so the run is still writing when
 // its reader goes away.
 TEST_F(Keysort, ReaderClosingThePipeEarlyEndsTheRun) {
-  const std::string name = write_file("keywords", scrambled_keywords(2'000));
+  const std::string name =
+      write_file("keywords", scrambled_keywords_file(2'000));
 
   const run_result killed =
       run({.args = {name}, .output = output_target::reader_gone});

@@ -237,8 +237,9 @@ TEST(Windows, UnopenableFilesGiveTheOpenError) {
 // goes.
 TEST(Windows, PipeWithoutReaderIsAFailedWrite) {
   const scratch_dir scratch;
-  const run_result result = run_on(scratch, scrambled_keywords(2'000, "\r\n"),
-                                   output_target::reader_gone);
+  const run_result result =
+      run_on(scratch, scrambled_keywords_file(2'000, "\r\n"),
+             output_target::reader_gone);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, as_written(write_error_message()));
 }

@@ -8,6 +8,7 @@
 #include "keyword_reader.h"
 #include "keyword_tree.h"
 #include "prefetch.h"
+#include "sorted_list_check.h"
 #include "tree_builder.h"
 
 namespace {
@@ -174,7 +175,12 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
   heap_array<char> piece = allocate_array<char>(OUTPUT_PIECE_SIZE);
   if (!sorted_list || !piece) return report_out_of_memory(output, file_name);
 
-  flatten_tree(tree.root, sorted_list.get(), 0);
+  [[maybe_unused]] const std::size_t listed =
+      flatten_tree(tree.root, sorted_list.get(), 0);
+#ifdef KEYSORT_CHECKED
+  check_sorted_list(records.record_block.get(), records.count,
+                    sorted_list.get(), listed);
+#endif
   // The pieces are the only buffer: with the stream's own, bytes it still
   // held after a failed write would go out later, at the final flush or at
   // exit, after a gap.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "keyword_sets.h"
 #include "oracle.h"
 #include "pipeline.h"
 
@@ -20,14 +21,13 @@ std::string keywords_sorting_to(std::size_t size) {
   constexpr std::size_t LINE = 45;
   const std::size_t tail = size % LINE == 0 ? LINE : size % LINE;
   const std::size_t count = (size - tail) / LINE;
-  std::string input;
-  for (std::size_t i = 0; i < count; ++i) {
-    char text[LINE + 1];
-    static_cast<void>(std::snprintf(text, sizeof text, "%0*zu\n",
-                                    static_cast<int>(LINE - 1),
-                                    i * 7919 % count));
-    input += text;
-  }
+  const std::string input =
+      keywords_file_of(scrambled_keywords(count, [](std::size_t n) {
+        char text[LINE + 1];
+        static_cast<void>(std::snprintf(text, sizeof text, "%0*zu\n",
+                                        static_cast<int>(LINE - 1), n));
+        return std::string(text);
+      }));
   return input + std::string(tail, '~');
 }
 

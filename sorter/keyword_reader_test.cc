@@ -117,6 +117,47 @@ TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
   }
 }
 
+// A line that starts `before` bytes before the end of a read, and so may
+// end in the next, after one line of filler: for every place a line of up
+// to twice the limit can start there, at the first read boundary and at a
+// later one, lines just short enough, just too long and twice too long, each
+// with its line feed and then another line, or last and without one. The
+// limit holds for the whole line, whatever part of it each read holds.
+TEST(Reader, HoldsTheLimitForLinesAcrossEachReadBoundary) {
+  for (std::size_t boundary : {LINE_BUFFER_SIZE, 3 * LINE_BUFFER_SIZE}) {
+    for (std::size_t before = 1; before <= 2 * SLOT_SIZE; ++before) {
+      const std::size_t filler = boundary - before;
+      const std::string start =
+          filler == 1 ? "\n" : "#" + std::string(filler - 2, 'c') + "\n";
+      for (std::size_t length : {SLOT_SIZE - 1, SLOT_SIZE, 2 * SLOT_SIZE}) {
+        for (bool line_feed : {true, false}) {
+          SCOPED_TRACE(std::to_string(length) + " bytes from " +
+                       std::to_string(before) + " before byte " +
+                       std::to_string(boundary) +
+                       (line_feed ? ", line feed last" : ", no line feed"));
+          const std::string line =
+              std::string(length - (line_feed ? 1 : 0), 'k') +
+              (line_feed ? "\n" : "");
+          const std::string after = line_feed ? "next\n" : "";
+          std::string input = start;
+          input += line;
+          input += after;
+          const keyword_records records = read_all(input);
+          if (length < SLOT_SIZE) {
+            ASSERT_EQ(records.status, read_status::ok);
+            std::vector<std::string> expected = {line};
+            if (line_feed) expected.push_back(after);
+            ASSERT_EQ(texts_of(records), expected);
+          } else {
+            ASSERT_EQ(records.status, read_status::line_too_long);
+            ASSERT_EQ(records.line_number, 2u);
+          }
+        }
+      }
+    }
+  }
+}
+
 struct too_long_case {
   const char* name;
   std::string input;

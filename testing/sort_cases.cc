@@ -1,5 +1,7 @@
 #include "sort_cases.h"
 
+#include "keyword_sets.h"
+
 using namespace std::string_literals;
 
 const std::vector<sort_case> SORT_CASES = {
@@ -21,11 +23,10 @@ const std::vector<sort_case> SORT_CASES = {
      "b\n" + std::string(62, 'k') + "\n"},
 };
 
-std::string scrambled_keywords(int count, const std::string& line_end) {
-  std::string keywords;
-  for (int i = 0; i < count; ++i) {
-    keywords += "keyword " + std::to_string(i * 7919 % count) +
-                " of a file that sorts to a long list" + line_end;
-  }
-  return keywords;
+std::string scrambled_keywords_file(int count, const std::string& line_end) {
+  return keywords_file_of(
+      scrambled_keywords(static_cast<std::size_t>(count), [&](std::size_t n) {
+        return "keyword " + std::to_string(n) +
+               " of a file that sorts to a long list" + line_end;
+      }));
 }

@@ -26,6 +26,7 @@ extern const std::vector<sort_case> SORT_CASES;
 // `count` distinct keywords of about 50 bytes each, in scrambled order, each
 // line ended by `line_end`: an output far larger than a pipe holds, and of
 // several output pieces once `count` is in the thousands.
-std::string scrambled_keywords(int count, const std::string& line_end = "\n");
+std::string scrambled_keywords_file(int count,
+                                    const std::string& line_end = "\n");
 
 #endif  // KEYSORT_TESTING_SORT_CASES_H_
