@@ -49,8 +49,9 @@ countdown_run run_with_countdown(const std::string& path, std::size_t failing,
   return run;
 }
 
-// Keywords in scrambled order, past comments and across reads; `count` of
-// 65,536 or more makes the record sort take its passes over large groups.
+// Keywords in scrambled order, past comments and across reads: too far from
+// any order for the record sort's piles, so that it takes the radix sort,
+// which allocates space of its own.
 std::string many_keywords(std::size_t count) {
   return "# a comment\n\n" +
          keywords_file_of(scrambled_keywords(count,
