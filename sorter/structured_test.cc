@@ -41,8 +41,8 @@ std::string check_pipeline_on(const std::vector<std::string>& lines) {
 }
 
 // The sort's counts are around the size sorted by insertion, large enough
-// for buckets of buckets and for the piles to take in most keys before they
-// give up, and large enough to be distributed by two bytes at a time.
+// for buckets of buckets, for the piles to take in most keys before they
+// give up and for groups distributed by whole prefixes, and one far larger.
 const reference_check CHECKS[] = {
     {"SortRecords",
      check_sort_records,

@@ -136,10 +136,11 @@ std::string describe(const keyword_set_shape& shape);
 // The sizes at which the code parts a group from a larger one: the tree
 // builder's window of recent places, the share of keys the piles may set
 // aside, the groups sorted by insertion, the length of a falling run that
-// is turned, the most distinct prefixes and the least keys of a group
-// distributed by whole prefixes, and the least keys distributed by two bytes
-// at a time. A size added to the code belongs here; the tables and the
-// sweep test groups of one less, as many and one more.
+// is turned, and the most distinct prefixes and the least keys of a group
+// distributed by whole prefixes; and 65,536, a group large enough that any
+// pass meant for large groups would take it. A size added to the code
+// belongs here; the tables and the sweep test groups of one less, as many
+// and one more.
 inline constexpr std::size_t SIZE_THRESHOLDS[] = {4,   16,   32,   64,
                                                   256, 1024, 65536};
 
