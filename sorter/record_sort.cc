@@ -92,14 +92,19 @@ void load_prefixes(const char* record_block, sort_key* keys, std::size_t count,
   }
 }
 
-// Whether the text of `a` sorts before that of `b`, when the two agree
-// before `offset` and their prefixes hold their bytes from there.
+// How the text of `a` sorts against that of `b`, as strcmp tells, when the
+// two agree before `offset` and their prefixes hold their bytes from there.
+int compare_texts(const char* record_block, const sort_key& a,
+                  const sort_key& b, std::size_t offset) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+  if (text_ends_within(a.prefix)) return 0;  // the texts are equal
+  return std::strcmp(text_of(record_block, a) + offset + PREFIX_BYTES,
+                     text_of(record_block, b) + offset + PREFIX_BYTES);
+}
+
 bool text_before(const char* record_block, const sort_key& a, const sort_key& b,
                  std::size_t offset) {
-  if (a.prefix != b.prefix) return a.prefix < b.prefix;
-  if (text_ends_within(a.prefix)) return false;  // the texts are equal
-  return std::strcmp(text_of(record_block, a) + offset + PREFIX_BYTES,
-                     text_of(record_block, b) + offset + PREFIX_BYTES) < 0;
+  return compare_texts(record_block, a, b, offset) < 0;
 }
 
 // Stable: a key moves only past keys whose texts are greater, so equal texts
@@ -164,6 +169,12 @@ struct record_sort {
   std::size_t waiting;
 };
 
+// The array a group's keys stand in, or the other one, into which it is
+// distributed.
+sort_key* array_of(const record_sort& sort, bool in_scratch) {
+  return in_scratch ? sort.scratch : sort.keys;
+}
+
 // The group's keys, in order, are put at their places in the key array.
 void finish(record_sort& sort, const sort_key* from, std::size_t begin,
             std::size_t count) {
@@ -179,9 +190,8 @@ void finish(record_sort& sort, const sort_key* from, std::size_t begin,
 // texts all ended there and are equal; every other bucket waits.
 void distribute(record_sort& sort, const pending_group& group,
                 std::size_t offset, std::size_t position) {
-  const sort_key* const from =
-      (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
-  sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
+  const sort_key* const from = array_of(sort, group.in_scratch) + group.begin;
+  sort_key* const to = array_of(sort, !group.in_scratch);
   std::size_t starts[RADIX] = {};
   for (std::size_t i = 0; i < group.count; ++i) {
     ++starts[byte_of(from[i].prefix, position)];
@@ -220,9 +230,8 @@ void distribute(record_sort& sort, const pending_group& group,
 // ended within the prefix, which are equal; every other bucket waits.
 bool distribute_by_prefix(record_sort& sort, const pending_group& group,
                           std::size_t offset) {
-  const sort_key* const from =
-      (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
-  sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
+  const sort_key* const from = array_of(sort, group.in_scratch) + group.begin;
+  sort_key* const to = array_of(sort, !group.in_scratch);
   prefix_table& table = sort.space->table;
   std::fill(table.count, table.count + VALUE_SLOTS, std::size_t{0});
   std::uint64_t* const values = table.values;
@@ -266,13 +275,13 @@ bool distribute_by_prefix(record_sort& sort, const pending_group& group,
 // next eight bytes are loaded, until the texts part, end equal, or are few
 // enough for insertion.
 void sort_group(record_sort& sort, const pending_group& group) {
-  sort_key* const from =
-      (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
+  sort_key* const array = array_of(sort, group.in_scratch);
+  sort_key* const from = array + group.begin;
   std::size_t offset = group.offset;
   for (;;) {
     if (group.count <= INSERTION_SORT_MAX) {
       insertion_sort(sort.record_block, from, group.count, offset);
-      finish(sort, from - group.begin, group.begin, group.count);
+      finish(sort, array, group.begin, group.count);
       return;
     }
     const std::uint64_t differ = prefix_differences(from, group.count);
@@ -287,7 +296,7 @@ void sort_group(record_sort& sort, const pending_group& group) {
       return;
     }
     if (text_ends_within(from->prefix)) {
-      finish(sort, from - group.begin, group.begin, group.count);
+      finish(sort, array, group.begin, group.count);
       return;
     }
     offset += PREFIX_BYTES;
@@ -311,15 +320,13 @@ void make_keys(const char* record_block, std::size_t count, sort_key* keys,
 // so no two keys tie.
 bool in_file_order_before(const char* record_block, const sort_key& a,
                           const sort_key& b) {
-  if (text_before(record_block, a, b, 0)) return true;
-  if (text_before(record_block, b, a, 0)) return false;
-  return a.index < b.index;
+  const int order = compare_texts(record_block, a, b, 0);
+  return order != 0 ? order < 0 : a.index < b.index;
 }
 
 bool texts_equal(const char* record_block, const sort_key& a,
                  const sort_key& b) {
-  return !text_before(record_block, a, b, 0) &&
-         !text_before(record_block, b, a, 0);
+  return compare_texts(record_block, a, b, 0) == 0;
 }
 
 // Reverses each run of keys of equal texts in [first, last).
