@@ -3,37 +3,57 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "keyword_reader.h"
 #include "prefetch.h"
 
 namespace {
 
+// A benchmark build may leave pieces out (KEYSORT_WITHOUT in the build), so
+// that what each saves can be measured against the sort without it.
+#ifdef KEYSORT_WITHOUT_MERGE
+constexpr bool WITH_MERGE = false;
+#else
+constexpr bool WITH_MERGE = true;
+#endif
+#ifdef KEYSORT_WITHOUT_TURNED_FALLS
+constexpr bool WITH_TURNED_FALLS = false;
+#else
+constexpr bool WITH_TURNED_FALLS = true;
+#endif
+#ifdef KEYSORT_WITHOUT_SET_ASIDE
+constexpr bool WITH_SET_ASIDE = false;
+#else
+constexpr bool WITH_SET_ASIDE = true;
+#endif
+#ifdef KEYSORT_WITHOUT_VALUE_GROUPS
+constexpr bool WITH_VALUE_GROUPS = false;
+#else
+constexpr bool WITH_VALUE_GROUPS = true;
+#endif
+
 constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
 constexpr std::size_t RADIX = 256;
-// A group this small is sorted by insertion: clearing, summing and walking
-// RADIX counts would cost it more than its comparisons.
-constexpr std::size_t INSERTION_SORT_MAX = 32;
-// A group of this many keys or more whose prefixes take at most MAX_VALUES
-// values is distributed by whole prefixes, in one pass instead of one for
-// every byte in which they differ; the table that finds the values has twice
-// as many slots, so that probes stay short.
-constexpr std::size_t VALUE_GROUP_MIN = 1024;
-constexpr std::size_t MAX_VALUES = 256;
+// The table that finds the distinct prefixes of a value group has twice as
+// many slots as it may hold values, so that probes stay short.
 constexpr unsigned VALUE_SLOT_BITS = 9;
 constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
-// Each group is distributed at a byte further into the texts than the group
-// it came from, and a text ends within SLOT_SIZE bytes, so a group descends
-// from at most SLOT_SIZE distributions, each of which leaves at most RADIX
-// groups waiting.
-constexpr std::size_t MAX_PENDING = RADIX * SLOT_SIZE;
-// A nearly sorted file is sorted through two piles unless more than one key
-// in SET_ASIDE_SHARE would be set aside beside them.
-constexpr std::size_t SET_ASIDE_SHARE = 16;
-// A run of records falling in file order this long is turned around before
-// they are dealt onto the piles; in a file in random order such runs are too
-// rare to cost anything.
-constexpr std::size_t LONG_FALL = 64;
+static_assert(VALUE_SLOTS >= 2 * VALUE_GROUP_MOST_VALUES);
+
+// A record takes SLOT_SIZE bytes of the address space, so its index is
+// below 2^(digits - 6) and the top six bits of an index are free. While the
+// keys are dealt, the keys in the key array carry there the pile each went
+// to (or STRAY) and a mark for a key whose text equals that of the key
+// before it on its pile; the keys are clean again before anything reads
+// their records.
+static_assert(SLOT_SIZE >= 64);
+constexpr unsigned INDEX_BITS = std::numeric_limits<std::size_t>::digits - 6;
+constexpr std::size_t INDEX_MASK = (std::size_t{1} << INDEX_BITS) - 1;
+constexpr std::size_t PILE_FIELD = std::size_t{31} << INDEX_BITS;
+constexpr std::size_t TIE_MARK = std::size_t{1} << (INDEX_BITS + 5);
+constexpr std::size_t STRAY = MERGE_PILES;
+static_assert(STRAY < 32);
 
 // The eight bytes of `text` from its start, those from its NUL on taken as
 // zero, read as a big-endian number: comparing two prefixes orders texts as
@@ -60,28 +80,9 @@ const char* text_of(const char* record_block, const sort_key& key) {
   return record_block + SLOT_SIZE * key.index;
 }
 
-// Keys still to be sorted, `count` of them from `begin` in the key array or
-// in the scratch array. Invariant, on which every step relies:
-// - the keys at [begin, begin + count) are those whose ranks are
-//   [begin, begin + count) when sorted: every text before them is smaller
-//   and every text after them greater than each of theirs;
-// - their texts agree on every byte before `offset`, and each key's prefix
-//   holds its text's eight bytes from `offset`;
-// - keys of equal texts stand in reverse file order, later first, which is
-//   the order of the sorted list: the keys start in that order, and every
-//   step below moves keys stably.
-// A group is done when its keys stand at the same places in the key array
-// in order; no key is ever written anywhere but in its group's places.
-struct pending_group {
-  std::size_t begin;
-  std::size_t count;
-  std::size_t offset;
-  bool in_scratch;
-};
-
-// Gives each key of the group the prefix of its text from `offset`. Only
-// texts that go on past offset - 1 are reloaded, so the bytes read lie
-// within the text or at its NUL.
+// Gives each key the prefix of its text from `offset`. Only texts that go
+// on past offset - 1 are given one, so the bytes read lie within the text
+// or at its NUL.
 void load_prefixes(const char* record_block, sort_key* keys, std::size_t count,
                    std::size_t offset) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -102,20 +103,97 @@ int compare_texts(const char* record_block, const sort_key& a,
                      text_of(record_block, b) + offset + PREFIX_BYTES);
 }
 
-bool text_before(const char* record_block, const sort_key& a, const sort_key& b,
-                 std::size_t offset) {
-  return compare_texts(record_block, a, b, offset) < 0;
+// The order of the sorted list, for clean keys whose prefixes hold their
+// texts' first eight bytes: by text, and of equal texts the later in the
+// file first. No two keys share an index, so no two keys tie.
+bool sorted_before(const char* record_block, const sort_key& a,
+                   const sort_key& b) {
+  const int order = compare_texts(record_block, a, b, 0);
+  return order != 0 ? order < 0 : a.index > b.index;
 }
 
-// Stable: a key moves only past keys whose texts are greater, so equal texts
-// keep their order.
+// Makes the keys from `first` on: the key at place i is that of record
+// count - 1 - i, so the keys stand in reverse file order, which a stable
+// sort by text turns into the order of the sorted list.
+void make_keys(const char* record_block, std::size_t count, sort_key* keys,
+               std::size_t first) {
+  for (std::size_t i = first; i < count; ++i) {
+    const std::size_t index = count - 1 - i;
+    keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * index), index};
+  }
+}
+
+// Puts keys of equal texts in the order of the sorted list, the later in
+// the file first. They mostly stand so already, or the other way round.
+void order_equal_texts(sort_key* keys, std::size_t count) {
+  const auto later_first = [](const sort_key& a, const sort_key& b) {
+    return a.index > b.index;
+  };
+  if (std::is_sorted(keys, keys + count, later_first)) return;
+  std::reverse(keys, keys + count);
+  if (std::is_sorted(keys, keys + count, later_first)) return;
+  std::sort(keys, keys + count, later_first);
+}
+
+// ---------------------------------------------------------------------------
+// The radix sort: MSD radix sort with cached prefixes (Kärkkäinen and
+// Rantala, "Engineering radix sort for strings"), iterative.
+
+// Keys still to be sorted, `count` of them from `begin` in the key array or
+// in the scratch array. Invariant, on which every step relies:
+// - the keys at [begin, begin + count) are those whose places are
+//   [begin, begin + count) once the sort that holds them is done: every text
+//   before them there is smaller and every text after them greater than
+//   each of theirs;
+// - their texts agree on every byte before `offset`, and each key's prefix
+//   holds its text's eight bytes from `offset`;
+// - every step below moves keys stably, and wherever the sort finds texts
+//   equal it puts them in the order of the sorted list, the later in the
+//   file first; so the sort relies on no order of the keys it is given, and
+//   where they stand in reverse file order, as make_keys makes them, it
+//   finds them so already.
+// A group is done when its keys stand at the same places in the key array
+// in order; no key is ever written anywhere but in its group's places.
+struct pending_group {
+  std::size_t begin;
+  std::size_t count;
+  std::size_t offset;
+  bool in_scratch;
+};
+
+// The state of one radix sort: the record block, the two arrays keys move
+// between, and the stack of groups waiting, with its room and how many wait.
+struct radix_sort_state {
+  const char* record_block;
+  sort_key* keys;
+  sort_key* scratch;
+  pending_group* waiting;
+  std::size_t room;
+  std::size_t waiting_count;
+};
+
+// Groups waiting are disjoint and hold two keys or more each, so no more
+// than count / 2 wait at once. Each group is distributed at a byte further
+// into the texts than the group it came from, and a text ends within
+// SLOT_SIZE bytes, so a group descends from fewer than SLOT_SIZE
+// distributions, each of which leaves at most RADIX groups waiting, its
+// smallest taken at once.
+std::size_t waiting_room_for(std::size_t count) {
+  return std::max<std::size_t>(1, std::min(count / 2, MOST_WAITING_GROUPS));
+}
+
+// Into the order of the sorted list: by text, and of equal texts the later
+// in the file first.
 void insertion_sort(const char* record_block, sort_key* keys, std::size_t count,
                     std::size_t offset) {
+  const auto before = [&](const sort_key& a, const sort_key& b) {
+    const int order = compare_texts(record_block, a, b, offset);
+    return order != 0 ? order < 0 : a.index > b.index;
+  };
   for (std::size_t next = 1; next < count; ++next) {
     const sort_key key = keys[next];
     std::size_t hole = next;
-    for (; hole > 0 && text_before(record_block, key, keys[hole - 1], offset);
-         --hole) {
+    for (; hole > 0 && before(key, keys[hole - 1]); --hole) {
       keys[hole] = keys[hole - 1];
     }
     keys[hole] = key;
@@ -132,140 +210,100 @@ std::uint64_t prefix_differences(const sort_key* keys, std::size_t count) {
   return differ;
 }
 
-// An open-addressed table of the distinct prefixes of a group, with the
-// number of keys of each and where its bucket fills next, and the prefixes
-// in the order found.
-struct prefix_table {
-  std::uint64_t prefix[VALUE_SLOTS];
-  std::size_t count[VALUE_SLOTS];  // 0 where the slot is free
-  std::size_t next[VALUE_SLOTS];
-  std::uint64_t values[MAX_VALUES];
-};
-
-std::size_t slot_of(const prefix_table& table, std::uint64_t prefix) {
-  // Fibonacci hashing: the top bits of the product mix every byte.
-  std::size_t slot = static_cast<std::size_t>((prefix * 0x9e3779b97f4a7c15u) >>
-                                              (64 - VALUE_SLOT_BITS));
-  while (table.count[slot] != 0 && table.prefix[slot] != prefix) {
-    slot = (slot + 1) % VALUE_SLOTS;
+// Moves the `count` keys of `from`, stably, to the same places of `to`,
+// bucket by bucket in the order of bucket_of, which is below `buckets`.
+// On return ends[b] is where bucket b ends in `to`, counted from `to`.
+template <typename bucket_function>
+void distribute(const sort_key* from, std::size_t count, sort_key* to,
+                std::size_t buckets, std::size_t* ends,
+                bucket_function bucket_of) {
+  std::fill(ends, ends + buckets, std::size_t{0});
+  for (std::size_t i = 0; i < count; ++i) ++ends[bucket_of(from[i])];
+  std::size_t start = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t size = ends[b];
+    ends[b] = start;
+    start += size;
   }
-  return slot;
-}
-
-// What a sort keeps on the heap, so that its frames stay small whatever the
-// input: the groups waiting, a stack, and the table of distribute_by_prefix.
-struct sort_space {
-  pending_group pending[MAX_PENDING];
-  prefix_table table;
-};
-
-// The state of one sort: the record block, the two arrays keys move between,
-// and its space, with how many groups wait there.
-struct record_sort {
-  const char* record_block;
-  sort_key* keys;
-  sort_key* scratch;
-  sort_space* space;
-  std::size_t waiting;
-};
-
-// The array a group's keys stand in, or the other one, into which it is
-// distributed.
-sort_key* array_of(const record_sort& sort, bool in_scratch) {
-  return in_scratch ? sort.scratch : sort.keys;
+  for (std::size_t i = 0; i < count; ++i) {
+    to[ends[bucket_of(from[i])]++] = from[i];
+  }
 }
 
 // The group's keys, in order, are put at their places in the key array.
-void finish(record_sort& sort, const sort_key* from, std::size_t begin,
+void finish(radix_sort_state& sort, bool in_scratch, std::size_t begin,
             std::size_t count) {
-  if (from != sort.keys) {
-    std::copy(from + begin, from + begin + count, sort.keys + begin);
+  if (in_scratch) {
+    std::copy(sort.scratch + begin, sort.scratch + begin + count,
+              sort.keys + begin);
   }
 }
 
-// Distributes the group's keys, stably, by their byte at `position` of the
-// prefix into the other array. Each bucket is a group by the invariant:
-// its texts agree one byte further, and the buckets lie in the order of
-// their bytes. A bucket of one key is done, and so is that of byte 0, whose
-// texts all ended there and are equal; every other bucket waits.
-void distribute(record_sort& sort, const pending_group& group,
-                std::size_t offset, std::size_t position) {
-  const sort_key* const from = array_of(sort, group.in_scratch) + group.begin;
-  sort_key* const to = array_of(sort, !group.in_scratch);
-  std::size_t starts[RADIX] = {};
-  for (std::size_t i = 0; i < group.count; ++i) {
-    ++starts[byte_of(from[i].prefix, position)];
+// A bucket of a distributed group, `size` keys at `begin` in the array it
+// went to: a group by the invariant once its prefixes hold its bytes from
+// `offset`. It is done when it holds one key or texts that are all equal;
+// otherwise it waits.
+void settle(radix_sort_state& sort, bool in_scratch, std::size_t begin,
+            std::size_t size, std::size_t offset, bool all_equal) {
+  if (size == 1 || all_equal) {
+    order_equal_texts((in_scratch ? sort.scratch : sort.keys) + begin, size);
+    finish(sort, in_scratch, begin, size);
+    return;
   }
-  std::size_t start = group.begin;
-  for (std::size_t& bucket_start : starts) {
-    const std::size_t size = bucket_start;
-    bucket_start = start;
-    start += size;
-  }
-  std::size_t ends[RADIX];
-  std::copy(starts, starts + RADIX, ends);
-  for (std::size_t i = 0; i < group.count; ++i) {
-    to[ends[byte_of(from[i].prefix, position)]++] = from[i];
-  }
-  // The greatest bytes wait deepest, so that the groups are sorted from the
-  // smallest texts up and the key array fills from its front.
-  for (std::size_t byte = RADIX; byte-- > 0;) {
-    const std::size_t size = ends[byte] - starts[byte];
-    if (size == 0) continue;
-    if (byte == 0 || size == 1) {
-      finish(sort, to, starts[byte], size);
-    } else {
-      sort.space->pending[sort.waiting++] =
-          pending_group{starts[byte], size, offset, !group.in_scratch};
+  sort.waiting[sort.waiting_count++] =
+      pending_group{begin, size, offset, in_scratch};
+}
+
+// Where the group's prefixes take at most VALUE_GROUP_MOST_VALUES values,
+// distributes its keys by their whole prefixes and returns true; returns
+// false, having moved nothing, where they take more. Each bucket's texts
+// agree on the whole prefix, so it goes on from the next eight bytes, which
+// are loaded; a bucket whose texts ended within the prefix is done. The
+// greatest buckets wait deepest, so that the smallest texts are sorted
+// first.
+bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
+                         const sort_key* from, sort_key* to) {
+  constexpr std::uint16_t FREE = 0xffff;
+  std::uint64_t slot_prefix[VALUE_SLOTS];
+  std::uint16_t slot_rank[VALUE_SLOTS];
+  std::uint64_t values[VALUE_GROUP_MOST_VALUES];
+  std::fill(slot_rank, slot_rank + VALUE_SLOTS, FREE);
+  const auto slot_for = [&](std::uint64_t prefix) {
+    // Fibonacci hashing: the top bits of the product mix every byte.
+    std::size_t slot = static_cast<std::size_t>(
+        (prefix * 0x9e3779b97f4a7c15u) >> (64 - VALUE_SLOT_BITS));
+    while (slot_rank[slot] != FREE && slot_prefix[slot] != prefix) {
+      slot = (slot + 1) % VALUE_SLOTS;
     }
-  }
-}
-
-// Where the group's prefixes take at most MAX_VALUES values, distributes its
-// keys, stably, by their whole prefixes into the other array and returns
-// true; returns false, having moved nothing, where they take more. Each
-// bucket is a group by the invariant once its next eight bytes are loaded:
-// its texts agree on the whole prefix, and the buckets lie in the order of
-// their prefixes. A bucket of one key is done, and so is one whose texts
-// ended within the prefix, which are equal; every other bucket waits.
-bool distribute_by_prefix(record_sort& sort, const pending_group& group,
-                          std::size_t offset) {
-  const sort_key* const from = array_of(sort, group.in_scratch) + group.begin;
-  sort_key* const to = array_of(sort, !group.in_scratch);
-  prefix_table& table = sort.space->table;
-  std::fill(table.count, table.count + VALUE_SLOTS, std::size_t{0});
-  std::uint64_t* const values = table.values;
+    return slot;
+  };
   std::size_t distinct = 0;
   for (std::size_t i = 0; i < group.count; ++i) {
-    const std::size_t slot = slot_of(table, from[i].prefix);
-    if (table.count[slot] == 0) {
-      if (distinct == MAX_VALUES) return false;
-      table.prefix[slot] = from[i].prefix;
-      values[distinct++] = from[i].prefix;
-    }
-    ++table.count[slot];
+    const std::size_t slot = slot_for(from[i].prefix);
+    if (slot_rank[slot] != FREE) continue;
+    if (distinct == VALUE_GROUP_MOST_VALUES) return false;
+    slot_prefix[slot] = from[i].prefix;
+    slot_rank[slot] = 0;
+    values[distinct++] = from[i].prefix;
   }
   std::sort(values, values + distinct);
-  std::size_t start = group.begin;
   for (std::size_t v = 0; v < distinct; ++v) {
-    const std::size_t slot = slot_of(table, values[v]);
-    table.next[slot] = start;
-    start += table.count[slot];
+    slot_rank[slot_for(values[v])] = static_cast<std::uint16_t>(v);
   }
-  for (std::size_t i = 0; i < group.count; ++i) {
-    to[table.next[slot_of(table, from[i].prefix)]++] = from[i];
-  }
-  // Each bucket now ends where it would fill next; the greatest wait deepest.
+  std::size_t ends[VALUE_GROUP_MOST_VALUES];
+  distribute(
+      from, group.count, to + group.begin, distinct, ends,
+      [&](const sort_key& key) { return slot_rank[slot_for(key.prefix)]; });
   for (std::size_t v = distinct; v-- > 0;) {
-    const std::size_t size = table.count[slot_of(table, values[v])];
-    const std::size_t begin = table.next[slot_of(table, values[v])] - size;
-    if (text_ends_within(values[v]) || size == 1) {
-      finish(sort, to, begin, size);
-    } else {
-      load_prefixes(sort.record_block, to + begin, size, offset + PREFIX_BYTES);
-      sort.space->pending[sort.waiting++] =
-          pending_group{begin, size, offset + PREFIX_BYTES, !group.in_scratch};
+    const std::size_t begin = group.begin + (v == 0 ? 0 : ends[v - 1]);
+    const std::size_t size = group.begin + ends[v] - begin;
+    const bool all_equal = text_ends_within(values[v]);
+    if (!all_equal && size > 1) {
+      load_prefixes(sort.record_block, to + begin, size,
+                    group.offset + PREFIX_BYTES);
     }
+    settle(sort, !group.in_scratch, begin, size, group.offset + PREFIX_BYTES,
+           all_equal);
   }
   return true;
 }
@@ -273,171 +311,335 @@ bool distribute_by_prefix(record_sort& sort, const pending_group& group,
 // Sorts a group as far as one distribution, or to its end: bytes that all
 // its texts share are skipped, and when they share their whole prefixes the
 // next eight bytes are loaded, until the texts part, end equal, or are few
-// enough for insertion.
-void sort_group(record_sort& sort, const pending_group& group) {
-  sort_key* const array = array_of(sort, group.in_scratch);
-  sort_key* const from = array + group.begin;
-  std::size_t offset = group.offset;
+// enough for insertion. A group is distributed by whole prefixes where it
+// is large and they take few values, and by its first byte in which the
+// prefixes differ otherwise.
+void sort_group(radix_sort_state& sort, pending_group group) {
+  sort_key* const from =
+      (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
+  sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
   for (;;) {
-    if (group.count <= INSERTION_SORT_MAX) {
-      insertion_sort(sort.record_block, from, group.count, offset);
-      finish(sort, array, group.begin, group.count);
+    if (group.count <= INSERTION_SORT_MOST) {
+      insertion_sort(sort.record_block, from, group.count, group.offset);
+      finish(sort, group.in_scratch, group.begin, group.count);
       return;
     }
     const std::uint64_t differ = prefix_differences(from, group.count);
-    if (differ != 0) {
-      if (group.count >= VALUE_GROUP_MIN &&
-          distribute_by_prefix(sort, group, offset)) {
-        return;
-      }
-      // Before the first bit that differs, all prefixes agree.
-      distribute(sort, group, offset,
-                 static_cast<std::size_t>(std::countl_zero(differ)) / 8);
-      return;
-    }
+    if (differ != 0) break;
     if (text_ends_within(from->prefix)) {
-      finish(sort, array, group.begin, group.count);
+      settle(sort, group.in_scratch, group.begin, group.count, group.offset,
+             true);
       return;
     }
-    offset += PREFIX_BYTES;
-    load_prefixes(sort.record_block, from, group.count, offset);
+    group.offset += PREFIX_BYTES;
+    load_prefixes(sort.record_block, from, group.count, group.offset);
+  }
+  if (WITH_VALUE_GROUPS && group.count >= VALUE_GROUP_LEAST_KEYS &&
+      distribute_by_value(sort, group, from, to)) {
+    return;
+  }
+  // Before the first bit that differs, all prefixes agree.
+  const std::size_t position = static_cast<std::size_t>(std::countl_zero(
+                                   prefix_differences(from, group.count))) /
+                               8;
+  std::size_t ends[RADIX];
+  distribute(from, group.count, to + group.begin, RADIX, ends,
+             [position](const sort_key& key) {
+               return byte_of(key.prefix, position);
+             });
+  // Each bucket's texts agree one byte further; those of byte 0 ended
+  // there and are equal.
+  for (std::size_t byte = RADIX; byte-- > 0;) {
+    const std::size_t begin = group.begin + (byte == 0 ? 0 : ends[byte - 1]);
+    const std::size_t size = group.begin + ends[byte] - begin;
+    if (size == 0) continue;
+    settle(sort, !group.in_scratch, begin, size, group.offset, byte == 0);
   }
 }
 
-// Makes the keys from `first` on: the key at place i is that of record
-// count - 1 - i, so the keys stand in reverse file order, the order of equal
-// texts in the sorted list.
-void make_keys(const char* record_block, std::size_t count, sort_key* keys,
-               std::size_t first) {
-  for (std::size_t i = first; i < count; ++i) {
-    const std::size_t index = count - 1 - i;
-    keys[i] = sort_key{prefix_of(record_block + SLOT_SIZE * index), index};
+// Sorts the `count` keys at `begin` in the key array, or in the scratch
+// array, stably by text into the same places of the key array, using the
+// same places of the other array on the way. Returns false, having sorted
+// nothing, when the stack of waiting groups cannot be allocated.
+bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
+                std::size_t begin, std::size_t count, bool in_scratch) {
+  if (count <= 1) {
+    if (count == 1 && in_scratch) keys[begin] = scratch[begin];
+    return true;
   }
+  const std::size_t room = waiting_room_for(count);
+  heap_array<pending_group> waiting = allocate_array<pending_group>(room);
+  if (!waiting) return false;
+  radix_sort_state sort{record_block, keys, scratch, waiting.get(), room, 0};
+  sort.waiting[sort.waiting_count++] =
+      pending_group{begin, count, 0, in_scratch};
+  while (sort.waiting_count > 0) {
+    sort_group(sort, sort.waiting[--sort.waiting_count]);
+  }
+  return true;
 }
 
-// By text, and of equal texts the earlier in the file first, for keys whose
-// prefixes hold their texts' first eight bytes. No two keys share an index,
-// so no two keys tie.
-bool in_file_order_before(const char* record_block, const sort_key& a,
-                          const sort_key& b) {
-  const int order = compare_texts(record_block, a, b, 0);
-  return order != 0 ? order < 0 : a.index < b.index;
+// ---------------------------------------------------------------------------
+// The adaptive sort: natural runs, patience piles and a tournament merge.
+
+// The end of a pile as the dealing sees it: a copy of its last key, clean,
+// and the place in the key array where that key stands; and the same of
+// the key before it, while it is known.
+struct pile_end {
+  sort_key last;
+  std::size_t last_place;
+  sort_key before_last;
+  std::size_t before_last_place;
+  bool before_last_known;
+};
+
+// The state of the dealing: the piles open, how many keys went to each pile
+// and how many are strays (sizes[STRAY]), and which piles took a key equal
+// to their last.
+struct dealing_state {
+  const char* record_block;
+  sort_key* keys;
+  pile_end piles[MERGE_PILES];
+  std::size_t open;
+  std::size_t sizes[MERGE_PILES + 1];
+  bool ties[MERGE_PILES];
+};
+
+int compare_first(const char* record_block, const sort_key& a,
+                  const sort_key& b) {
+  return compare_texts(record_block, a, b, 0);
 }
 
-bool texts_equal(const char* record_block, const sort_key& a,
-                 const sort_key& b) {
-  return compare_texts(record_block, a, b, 0) == 0;
+void put_on_pile(dealing_state& deal, std::size_t pile, std::size_t place,
+                 bool tie) {
+  pile_end& end = deal.piles[pile];
+  end.before_last = end.last;
+  end.before_last_place = end.last_place;
+  end.before_last_known = true;
+  end.last = deal.keys[place];
+  end.last_place = place;
+  deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
+  deal.ties[pile] = deal.ties[pile] || tie;
+  ++deal.sizes[pile];
 }
 
-// Reverses each run of keys of equal texts in [first, last).
-void reverse_equal_runs(const char* record_block, sort_key* first,
-                        sort_key* last) {
-  while (first != last) {
-    sort_key* run_end = first + 1;
-    while (run_end != last && texts_equal(record_block, *first, *run_end)) {
-      ++run_end;
+// Deals the clean key at `place` onto the first open pile whose last text
+// is not greater than its own (first fit, as in patience sorting), so that
+// every pile rises by text in file order, and returns true; returns false,
+// changing nothing, when it fits none.
+bool put_on_open_pile(dealing_state& deal, std::size_t place) {
+  const sort_key& key = deal.keys[place];
+  for (std::size_t pile = 0; pile < deal.open; ++pile) {
+    const int order =
+        compare_first(deal.record_block, deal.piles[pile].last, key);
+    if (order <= 0) {
+      put_on_pile(deal, pile, place, order == 0);
+      return true;
     }
-    std::reverse(first, run_end);
-    first = run_end;
   }
+  return false;
 }
 
-// Turns around, in the keys made by make_keys, every run of at least
-// LONG_FALL records whose texts do not rise in file order, so that a file
-// that rises and then falls (organ-pipe order) reads as two rising
-// sequences, and puts the records of equal texts in each back in file
-// order. Returns the first place it changed, or `count` if none.
-std::size_t turn_long_falls(const char* record_block, std::size_t count,
-                            sort_key* keys) {
-  std::size_t first_changed = count;
-  // Record r stands at place count - 1 - r, so a run of records is a run of
-  // places, in reverse; a fall in file order is a rise from place to place.
-  for (std::size_t end = count; end > 0;) {
-    std::size_t start = end - 1;
-    while (start > 0 &&
-           !text_before(record_block, keys[start], keys[start - 1], 0)) {
-      --start;
-    }
-    if (end - start >= LONG_FALL) {
-      std::reverse(keys + start, keys + end);
-      reverse_equal_runs(record_block, keys + start, keys + end);
-      first_changed = start;
-    }
-    end = start;
+// Deals the clean key at `place`, which fits no open pile: onto a new pile
+// while fewer than MERGE_PILES are open. Else, when some pile's key before
+// its last is not greater, that last key is taken off as a stray, most
+// likely one that blocks a sorted sequence behind it, and the key goes
+// there instead; else the key is a stray.
+void put_elsewhere(dealing_state& deal, std::size_t place) {
+  const sort_key key = deal.keys[place];
+  if (deal.open < MERGE_PILES) {
+    deal.piles[deal.open] = pile_end{key, place, key, place, false};
+    put_on_pile(deal, deal.open++, place, false);
+    deal.piles[deal.open - 1].before_last_known = false;
+    return;
   }
-  return first_changed;
+  if (WITH_SET_ASIDE) {
+    for (std::size_t pile = 0; pile < deal.open; ++pile) {
+      pile_end& end = deal.piles[pile];
+      if (!end.before_last_known) continue;
+      const int order = compare_first(deal.record_block, end.before_last, key);
+      if (order > 0) continue;
+      // A mark the key taken off had goes with it; strays are made clean
+      // when they are gathered.
+      deal.keys[end.last_place].index =
+          (deal.keys[end.last_place].index & ~PILE_FIELD) |
+          (STRAY << INDEX_BITS);
+      --deal.sizes[pile];
+      ++deal.sizes[STRAY];
+      end.last = end.before_last;
+      end.last_place = end.before_last_place;
+      put_on_pile(deal, pile, place, order == 0);
+      deal.piles[pile].before_last_known = false;
+      return;
+    }
+  }
+  deal.keys[place].index |= STRAY << INDEX_BITS;
+  ++deal.sizes[STRAY];
 }
 
-// Where the file is nearly sorted, or interleaves two sorted sequences, or
-// rises and then falls, sorts the keys made by make_keys into the order of
-// the sorted list in little more than linear time and returns true. Records
-// are dealt in file order onto the first of two piles whose last text is not
-// greater than theirs, so that each pile rises (first fit, as in patience
-// sorting). A record that fits neither is set aside, and with it the last of
-// the first pile, which may be the one stray that kept it out; the keys set
-// aside are sorted apart, and the three runs merged. Records of equal texts
-// are dealt in file order, as turn_long_falls leaves them, so each run is in
-// order by text and file order, and so is the merge; reading each run of
-// equal texts back then gives the order of the sorted list.
-// Where more than one key in SET_ASIDE_SHARE would be set aside, it gives
-// up: it makes the keys it moved again and returns false, leaving them as
-// make_keys made them. The first pile is kept in place, behind the place
-// being read; the second grows from the front of `scratch`, and the keys set
-// aside from its back.
-bool sort_nearly_sorted(const char* record_block, std::size_t count,
-                        sort_key* keys, sort_key* scratch) {
-  if (count <= INSERTION_SORT_MAX) return false;
-  const std::size_t first_changed = turn_long_falls(record_block, count, keys);
-  std::size_t first_pile = 0;
-  std::size_t second_pile = 0;
-  std::size_t aside = 0;
+// Where the keys from `place` down (in file order from the record at
+// `place` on) do not rise for at least TURNED_FALL_LEAST_KEYS keys, turns
+// them around in place, so that they rise, and returns the lowest place of
+// the run, turned or not. A run that does not rise, turned, stands by text
+// and of equal texts the later first, as the sorted list has them; the
+// piles take the turned run as any other keys.
+std::size_t turn_fall(const char* record_block, sort_key* keys,
+                      std::size_t place) {
+  std::size_t low = place;
+  while (low > 0 &&
+         compare_first(record_block, keys[low - 1], keys[low]) <= 0) {
+    --low;
+  }
+  if (place - low + 1 >= TURNED_FALL_LEAST_KEYS) {
+    std::reverse(keys + low, keys + place + 1);
+  }
+  return low;
+}
+
+// Gathers the dealt keys into the scratch array, clean: pile after pile
+// from the front, each in file order, so rising; and the strays at the
+// back, in reverse file order, which the radix sort, being stable, turns
+// into the order of the sorted list. Returns where each pile begins.
+void gather(const dealing_state& deal, std::size_t count, sort_key* scratch,
+            std::size_t* next) {
+  std::size_t start = 0;
+  for (std::size_t pile = 0; pile < deal.open; ++pile) {
+    next[pile] = start;
+    start += deal.sizes[pile];
+  }
+  std::size_t stray_next = count;
   for (std::size_t place = count; place-- > 0;) {
-    const sort_key key = keys[place];
-    if (first_pile == 0 ||
-        !text_before(record_block, key, keys[count - first_pile], 0)) {
-      keys[count - 1 - first_pile++] = key;
-    } else if (second_pile == 0 ||
-               !text_before(record_block, key, scratch[second_pile - 1], 0)) {
-      scratch[second_pile++] = key;
+    sort_key key = deal.keys[place];
+    const std::size_t pile = (key.index & PILE_FIELD) >> INDEX_BITS;
+    if (pile == STRAY) {
+      key.index &= INDEX_MASK;
+      scratch[--stray_next] = key;
     } else {
-      scratch[count - 1 - aside++] = key;
-      scratch[count - 1 - aside++] = keys[count - first_pile--];
-      if (aside > count / SET_ASIDE_SHARE) {
-        make_keys(record_block, count, keys, std::min(place, first_changed));
-        return false;
-      }
+      key.index &= INDEX_MASK | TIE_MARK;
+      scratch[next[pile]++] = key;
     }
   }
-  // The first pile rises from the back of the keys towards the front.
-  std::reverse(keys + count - first_pile, keys + count);
-  const auto before = [record_block](const sort_key& a, const sort_key& b) {
-    return in_file_order_before(record_block, a, b);
+}
+
+// Puts each run of equal texts on a pile, which the dealing marked, in the
+// order of the sorted list, and clears the marks.
+void order_ties(sort_key* pile, std::size_t size) {
+  std::size_t run = 0;
+  while (run < size) {
+    std::size_t end = run + 1;
+    while (end < size && (pile[end].index & TIE_MARK) != 0) {
+      pile[end++].index &= INDEX_MASK;
+    }
+    if (end - run > 1) order_equal_texts(pile + run, end - run);
+    run = end;
+  }
+}
+
+// One run of the merge: its next key and its end.
+struct merge_run {
+  const sort_key* next;
+  const sort_key* end;
+};
+
+// Merges the runs into `out` with a tournament tree of losers (Knuth, The
+// Art of Computer Programming, vol. 3, 5.4.1): each inner node holds the
+// run that lost the match there, the winner goes on up, so that each key
+// written replays one path of log2(runs) matches. Each run stands in the
+// order of the sorted list, and so does what is written. Run 0 is written
+// only while another run has keys: it is the strays, which stand already at
+// the back of the key array where `out` ends; writing never overtakes the
+// next of them, since fewer keys have been written than stand before it.
+void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
+                sort_key* out, std::size_t keys_left) {
+  const auto beats = [&](std::size_t a, std::size_t b) {
+    if (runs[a].next == runs[a].end) return false;
+    if (runs[b].next == runs[b].end) return true;
+    return sorted_before(record_block, *runs[a].next, *runs[b].next);
   };
-  std::sort(scratch + count - aside, scratch + count, before);
-  // A three-way merge into the front of the keys. The first pile is read
-  // from where it stands: while the second pile or the keys set aside are
-  // not used up, fewer keys have been written than stand before the first
-  // pile's next one, so no key is overwritten before it is read; once both
-  // are, the rest of the first pile stands where it belongs.
-  struct run {
-    const sort_key* next;
-    const sort_key* end;
-  };
-  run runs[] = {{keys + count - first_pile, keys + count},
-                {scratch, scratch + second_pile},
-                {scratch + count - aside, scratch + count}};
-  for (sort_key* out = keys;
-       runs[1].next != runs[1].end || runs[2].next != runs[2].end; ++out) {
-    run* least = nullptr;
-    for (run& candidate : runs) {
-      if (candidate.next != candidate.end &&
-          (!least || before(*candidate.next, *least->next))) {
-        least = &candidate;
+  std::size_t loser[MERGE_PILES + 1];
+  std::size_t winner[2 * (MERGE_PILES + 1)];
+  for (std::size_t run = 0; run < count; ++run) winner[count + run] = run;
+  for (std::size_t node = count; node-- > 1;) {
+    const std::size_t a = winner[2 * node];
+    const std::size_t b = winner[2 * node + 1];
+    const bool a_wins = beats(a, b);
+    winner[node] = a_wins ? a : b;
+    loser[node] = a_wins ? b : a;
+  }
+  std::size_t top = winner[1];
+  for (; keys_left > 0; ++out) {
+    *out = *runs[top].next++;
+    if (top != 0) --keys_left;
+    for (std::size_t node = (count + top) / 2; node >= 1; node /= 2) {
+      if (beats(loser[node], top)) std::swap(loser[node], top);
+    }
+  }
+}
+
+// Where the file is made of few sorted runs, sorts the keys made by
+// make_keys into the order of the sorted list and returns true: records are
+// dealt in file order onto at most MERGE_PILES rising piles, long falling
+// runs turned first, so that a sorted file with keywords added anywhere,
+// up to MERGE_PILES sorted lists dealt in turn, and files that rise and
+// fall in long runs fit; the strays that fit no pile are sorted by the
+// radix sort, and the piles and the strays merged (the P3 sort of
+// Chandramouli and Goldstein, "Patience is a virtue", with a bounded number
+// of piles). It gives up as soon as more than one key in
+// GIVE_UP_STRAY_SHARE of those dealt, once GIVE_UP_LEAST_KEYS are, is a
+// stray: it then makes the keys it changed again and returns false, with
+// *failed false. On random input that happens within the first keys, so
+// that a random file pays little for it. *failed is set, with false
+// returned, when memory for the radix sort of the strays runs out.
+// Nothing here relies on more than the keys it is given: every pile, every
+// turned fall and the strays each stand in the order of the sorted list
+// before they are merged.
+bool merge_sort_runs(const char* record_block, std::size_t count,
+                     sort_key* keys, sort_key* scratch, bool* failed) {
+  *failed = false;
+  if (count <= INSERTION_SORT_MOST) return false;
+  dealing_state deal{};
+  deal.record_block = record_block;
+  deal.keys = keys;
+  std::size_t lowest_changed = count;
+  // Places at and above this one were looked at as part of a fall already.
+  std::size_t fall_checked_from = count;
+  for (std::size_t place = count; place-- > 0;) {
+    if (put_on_open_pile(deal, place)) continue;
+    // Where the key starts a long fall, the fall is turned and its first
+    // key, now its smallest, dealt instead.
+    if (WITH_TURNED_FALLS && place < fall_checked_from) {
+      fall_checked_from = turn_fall(record_block, keys, place);
+      if (place - fall_checked_from + 1 >= TURNED_FALL_LEAST_KEYS) {
+        lowest_changed = std::min(lowest_changed, fall_checked_from);
+        if (put_on_open_pile(deal, place)) continue;
       }
     }
-    *out = *least->next++;
+    put_elsewhere(deal, place);
+    const std::size_t dealt = count - place;
+    if (deal.sizes[STRAY] * GIVE_UP_STRAY_SHARE > dealt &&
+        dealt >= GIVE_UP_LEAST_KEYS) {
+      make_keys(record_block, count, keys, std::min(place, lowest_changed));
+      return false;
+    }
   }
-  reverse_equal_runs(record_block, keys, keys + count);
+  std::size_t pile_begin[MERGE_PILES];
+  gather(deal, count, scratch, pile_begin);
+  const std::size_t strays = deal.sizes[STRAY];
+  merge_run runs[MERGE_PILES + 1];
+  runs[0] = merge_run{keys + count - strays, keys + count};
+  for (std::size_t pile = 0; pile < deal.open; ++pile) {
+    sort_key* const first = scratch + pile_begin[pile] - deal.sizes[pile];
+    if (deal.ties[pile]) order_ties(first, deal.sizes[pile]);
+    runs[1 + pile] = merge_run{first, first + deal.sizes[pile]};
+  }
+  // The strays are sorted into their places in the key array, through
+  // those of the scratch, which hold no pile.
+  if (!radix_sort(record_block, keys, scratch, count - strays, strays, true)) {
+    *failed = true;
+    return false;
+  }
+  load_prefixes(record_block, keys + count - strays, strays, 0);
+  merge_runs(record_block, runs, deal.open + 1, keys, count - strays);
   return true;
 }
 
@@ -448,16 +650,12 @@ bool sort_records(const char* record_block, std::size_t count,
   heap_array<sort_key> keys = allocate_array<sort_key>(count);
   if (!keys) return false;
   make_keys(record_block, count, keys.get(), 0);
-  if (!sort_nearly_sorted(record_block, count, keys.get(), scratch)) {
-    heap_array<sort_space> space = allocate_array<sort_space>(1);
-    if (!space) return false;
-    record_sort sort{record_block, keys.get(), scratch, space.get(), 0};
-    if (count > 1) {
-      sort.space->pending[sort.waiting++] = pending_group{0, count, 0, false};
-    }
-    while (sort.waiting > 0) {
-      const pending_group group = sort.space->pending[--sort.waiting];
-      sort_group(sort, group);
+  bool failed = false;
+  if (!(WITH_MERGE &&
+        merge_sort_runs(record_block, count, keys.get(), scratch, &failed))) {
+    if (failed ||
+        !radix_sort(record_block, keys.get(), scratch, 0, count, false)) {
+      return false;
     }
   }
   *sorted = std::move(keys);
