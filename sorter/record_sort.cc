@@ -27,6 +27,11 @@ constexpr bool WITH_SET_ASIDE = false;
 #else
 constexpr bool WITH_SET_ASIDE = true;
 #endif
+#ifdef KEYSORT_WITHOUT_MERGE_OF_THE_SMALL
+constexpr bool WITH_MERGE_OF_THE_SMALL = false;
+#else
+constexpr bool WITH_MERGE_OF_THE_SMALL = true;
+#endif
 #ifdef KEYSORT_WITHOUT_VALUE_GROUPS
 constexpr bool WITH_VALUE_GROUPS = false;
 #else
@@ -382,25 +387,37 @@ bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
 // ---------------------------------------------------------------------------
 // The adaptive sort: natural runs, patience piles and a tournament merge.
 
-// The end of a pile as the dealing sees it: a copy of its last key, clean,
-// and the place in the key array where that key stands; and the same of
-// the key before it, while it is known.
+// The end of a pile as the dealing sees it: copies of its last keys, clean,
+// with the places in the key array where they stand, the last at `top`,
+// those before it below (mod PILE_END_KEYS), `known` of them in all.
 struct pile_end {
-  sort_key last;
-  std::size_t last_place;
-  sort_key before_last;
-  std::size_t before_last_place;
-  bool before_last_known;
+  sort_key key[PILE_END_KEYS];
+  std::size_t place[PILE_END_KEYS];
+  std::size_t top;
+  std::size_t known;
 };
 
-// The state of the dealing: the piles open, how many keys went to each pile
-// and how many are strays (sizes[STRAY]), and which piles took a key equal
-// to their last.
+const sort_key& last_of(const pile_end& end) { return end.key[end.top]; }
+
+// The key `depth` keys below the last, for depth < end.known.
+const sort_key& below_last(const pile_end& end, std::size_t depth) {
+  return end.key[(end.top + PILE_END_KEYS - depth) % PILE_END_KEYS];
+}
+
+// The state of the dealing: the piles open, in `by_last` from the greatest
+// last text to the smallest, which they stay in (see put_on_open_pile); the
+// place in by_last of the pile that took the last key; how many keys went
+// to each pile and how many are strays (sizes[STRAY]); and which piles took
+// a key equal to their last.
 struct dealing_state {
   const char* record_block;
   sort_key* keys;
   pile_end piles[MERGE_PILES];
+  std::size_t by_last[MERGE_PILES];
   std::size_t open;
+  std::size_t last_used;
+  // The piles that took the last keys, the latest first.
+  std::size_t recent[PILE_END_KEYS - 1];
   std::size_t sizes[MERGE_PILES + 1];
   bool ties[MERGE_PILES];
 };
@@ -413,63 +430,123 @@ int compare_first(const char* record_block, const sort_key& a,
 void put_on_pile(dealing_state& deal, std::size_t pile, std::size_t place,
                  bool tie) {
   pile_end& end = deal.piles[pile];
-  end.before_last = end.last;
-  end.before_last_place = end.last_place;
-  end.before_last_known = true;
-  end.last = deal.keys[place];
-  end.last_place = place;
+  end.top = (end.top + 1) % PILE_END_KEYS;
+  end.key[end.top] = deal.keys[place];
+  end.place[end.top] = place;
+  end.known = std::min(end.known + 1, PILE_END_KEYS);
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
   deal.ties[pile] = deal.ties[pile] || tie;
+  if (deal.recent[0] != pile) {
+    std::copy_backward(deal.recent, deal.recent + PILE_END_KEYS - 2,
+                       deal.recent + PILE_END_KEYS - 1);
+    deal.recent[0] = pile;
+  }
   ++deal.sizes[pile];
 }
 
 // Deals the clean key at `place` onto the first open pile whose last text
 // is not greater than its own (first fit, as in patience sorting), so that
 // every pile rises by text in file order, and returns true; returns false,
-// changing nothing, when it fits none.
+// changing nothing, when it fits none. The last texts of the piles fall
+// strictly along by_last: the key fits no pile before the one it goes to,
+// so is smaller than the last there, and it is not smaller than the old
+// last of its own pile, which was greater than the next one's. The first
+// fit is thus found by halving, from where the last key went.
 bool put_on_open_pile(dealing_state& deal, std::size_t place) {
+  if (deal.open == 0) return false;
   const sort_key& key = deal.keys[place];
-  for (std::size_t pile = 0; pile < deal.open; ++pile) {
-    const int order =
-        compare_first(deal.record_block, deal.piles[pile].last, key);
+  // Every pile before `low` has a greater last text; every pile from `high`
+  // on has one not greater, and `tie` says whether that at `high` is equal.
+  std::size_t low = 0;
+  std::size_t high = deal.open;
+  bool tie = false;
+  // The pile that took the last key, and the one before it, are tried
+  // first: in a sorted sequence the key goes where the one before it went.
+  std::size_t probe = deal.last_used;
+  for (bool first = true; low < high; first = false) {
+    const int order = compare_first(
+        deal.record_block, last_of(deal.piles[deal.by_last[probe]]), key);
     if (order <= 0) {
-      put_on_pile(deal, pile, place, order == 0);
-      return true;
+      high = probe;
+      tie = order == 0;
+    } else {
+      low = probe + 1;
     }
+    probe = first && high == probe && probe > low ? probe - 1
+                                                  : low + (high - low) / 2;
   }
-  return false;
+  if (high == deal.open) return false;
+  deal.last_used = high;
+  put_on_pile(deal, deal.by_last[high], place, tie);
+  return true;
+}
+
+// Takes the last `depth` keys off the pile at `at` in by_last, as strays,
+// and puts the key at `place`, which fits no pile but is not smaller than
+// the key that is then the pile's last, there instead. Its text is then the
+// smallest last, so the pile moves to the end of by_last.
+void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
+                    std::size_t place, bool tie) {
+  const std::size_t pile = deal.by_last[at];
+  pile_end& end = deal.piles[pile];
+  for (std::size_t taken = 0; taken < depth; ++taken) {
+    // A mark the key taken off had goes with it; strays are made clean when
+    // they are gathered.
+    sort_key& key = deal.keys[end.place[end.top]];
+    key.index = (key.index & ~PILE_FIELD) | (STRAY << INDEX_BITS);
+    end.top = (end.top + PILE_END_KEYS - 1) % PILE_END_KEYS;
+  }
+  end.known -= depth;
+  deal.sizes[pile] -= depth;
+  deal.sizes[STRAY] += depth;
+  put_on_pile(deal, pile, place, tie);
+  std::rotate(deal.by_last + at, deal.by_last + at + 1,
+              deal.by_last + deal.open);
+  deal.last_used = deal.open - 1;
 }
 
 // Deals the clean key at `place`, which fits no open pile: onto a new pile
-// while fewer than MERGE_PILES are open. Else, when some pile's key before
-// its last is not greater, that last key is taken off as a stray, most
-// likely one that blocks a sorted sequence behind it, and the key goes
-// there instead; else the key is a stray.
+// while fewer than MERGE_PILES are open; its last is then the smallest.
+// Else, where some pile has a key not greater than it among the last few,
+// the keys above that one on the pile where they are fewest are taken off
+// as strays (most likely strays that block the sorted sequence behind
+// them) and the key goes there instead; else the key is a stray.
 void put_elsewhere(dealing_state& deal, std::size_t place) {
   const sort_key key = deal.keys[place];
   if (deal.open < MERGE_PILES) {
-    deal.piles[deal.open] = pile_end{key, place, key, place, false};
+    deal.by_last[deal.open] = deal.open;
+    deal.last_used = deal.open;
+    deal.piles[deal.open].known = 0;
     put_on_pile(deal, deal.open++, place, false);
-    deal.piles[deal.open - 1].before_last_known = false;
     return;
   }
   if (WITH_SET_ASIDE) {
-    for (std::size_t pile = 0; pile < deal.open; ++pile) {
-      pile_end& end = deal.piles[pile];
-      if (!end.before_last_known) continue;
-      const int order = compare_first(deal.record_block, end.before_last, key);
-      if (order > 0) continue;
-      // A mark the key taken off had goes with it; strays are made clean
-      // when they are gathered.
-      deal.keys[end.last_place].index =
-          (deal.keys[end.last_place].index & ~PILE_FIELD) |
-          (STRAY << INDEX_BITS);
-      --deal.sizes[pile];
-      ++deal.sizes[STRAY];
-      end.last = end.before_last;
-      end.last_place = end.before_last_place;
-      put_on_pile(deal, pile, place, order == 0);
-      deal.piles[pile].before_last_known = false;
+    // Only the piles that took the last few keys are looked at: a sorted
+    // sequence is blocked where it went last, and a key that comes with
+    // no order costs no more than these few comparisons.
+    std::size_t best_pile = MERGE_PILES;
+    std::size_t best_depth = PILE_END_KEYS;
+    bool tie = false;
+    for (const std::size_t pile : deal.recent) {
+      if (pile >= deal.open) continue;
+      const pile_end& end = deal.piles[pile];
+      for (std::size_t depth = 1; depth < std::min(end.known, best_depth);
+           ++depth) {
+        const int order =
+            compare_first(deal.record_block, below_last(end, depth), key);
+        if (order <= 0) {
+          best_pile = pile;
+          best_depth = depth;
+          tie = order == 0;
+          break;
+        }
+      }
+    }
+    if (best_pile != MERGE_PILES) {
+      const std::size_t at = static_cast<std::size_t>(
+          std::find(deal.by_last, deal.by_last + deal.open, best_pile) -
+          deal.by_last);
+      set_aside_last(deal, at, best_depth, place, tie);
       return;
     }
   }
@@ -545,10 +622,12 @@ struct merge_run {
 // Art of Computer Programming, vol. 3, 5.4.1): each inner node holds the
 // run that lost the match there, the winner goes on up, so that each key
 // written replays one path of log2(runs) matches. Each run stands in the
-// order of the sorted list, and so does what is written. Run 0 is written
-// only while another run has keys: it is the strays, which stand already at
-// the back of the key array where `out` ends; writing never overtakes the
-// next of them, since fewer keys have been written than stand before it.
+// order of the sorted list, and so does what is written, `keys_left` keys
+// of runs 1 on and as many of run 0 as come before their last. Run 0 stands
+// already at the back of the array that `out` is in, where what is written
+// ends; writing never overtakes its next key, since fewer keys have been
+// written than stand before it while another run has keys, and once none
+// has, the rest of run 0 stands where it belongs.
 void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
                 sort_key* out, std::size_t keys_left) {
   const auto beats = [&](std::size_t a, std::size_t b) {
@@ -598,6 +677,7 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   *failed = false;
   if (count <= INSERTION_SORT_MOST) return false;
   dealing_state deal{};
+  std::fill(deal.recent, deal.recent + PILE_END_KEYS - 1, MERGE_PILES);
   deal.record_block = record_block;
   deal.keys = keys;
   std::size_t lowest_changed = count;
@@ -639,7 +719,31 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
     return false;
   }
   load_prefixes(record_block, keys + count - strays, strays, 0);
-  merge_runs(record_block, runs, deal.open + 1, keys, count - strays);
+  // Where one pile holds most keys, as a sorted file with keywords added
+  // has it, the others are merged first, behind the strays, so that each
+  // key of that pile then costs one comparison rather than one for each
+  // level of the tree.
+  std::size_t largest = 1;
+  for (std::size_t run = 2; run <= deal.open; ++run) {
+    if (runs[run].end - runs[run].next >
+        runs[largest].end - runs[largest].next) {
+      largest = run;
+    }
+  }
+  const std::size_t largest_size =
+      static_cast<std::size_t>(runs[largest].end - runs[largest].next);
+  if (WITH_MERGE_OF_THE_SMALL && deal.open > 1 && largest_size > count / 2) {
+    const merge_run whole = runs[largest];
+    std::copy(runs + largest + 1, runs + deal.open + 1, runs + largest);
+    const std::size_t rest = count - largest_size;
+    merge_runs(record_block, runs, deal.open, keys + count - rest,
+               rest - strays);
+    runs[0] = merge_run{keys + count - rest, keys + count};
+    runs[1] = whole;
+    merge_runs(record_block, runs, 2, keys, largest_size);
+  } else {
+    merge_runs(record_block, runs, deal.open + 1, keys, count - strays);
+  }
   return true;
 }
 

@@ -75,6 +75,9 @@ inline constexpr std::size_t MOST_WAITING_GROUPS = 256 * 64;
 // The piles of the merge: enough for eight sorted lists dealt in turn with
 // strays among them.
 inline constexpr std::size_t MERGE_PILES = 16;
+// A key that fits no pile may take up to PILE_END_KEYS - 1 keys off the
+// end of one, as strays, to go there instead.
+inline constexpr std::size_t PILE_END_KEYS = 4;
 // A run of records that falls in file order this long is turned around
 // before it is dealt; shorter falls are dealt as they are.
 inline constexpr std::size_t TURNED_FALL_LEAST_KEYS = 64;
