@@ -451,7 +451,9 @@ void put_on_pile(dealing_state& deal, std::size_t pile, std::size_t place,
 // strictly along by_last: the key fits no pile before the one it goes to,
 // so is smaller than the last there, and it is not smaller than the old
 // last of its own pile, which was greater than the next one's. The first
-// fit is thus found by halving, from where the last key went.
+// fit is thus found by halving, from where the last key went, or where few
+// piles are open, by trying them in turn, whose branches are easier to
+// foresee.
 bool put_on_open_pile(dealing_state& deal, std::size_t place) {
   if (deal.open == 0) return false;
   const sort_key& key = deal.keys[place];
@@ -460,6 +462,18 @@ bool put_on_open_pile(dealing_state& deal, std::size_t place) {
   std::size_t low = 0;
   std::size_t high = deal.open;
   bool tie = false;
+  if (deal.open <= LINEAR_PILES) {
+    for (; low < high; ++low) {
+      const int order = compare_first(
+          deal.record_block, last_of(deal.piles[deal.by_last[low]]), key);
+      if (order <= 0) {
+        deal.last_used = low;
+        put_on_pile(deal, deal.by_last[low], place, order == 0);
+        return true;
+      }
+    }
+    return false;
+  }
   // The pile that took the last key, and the one before it, are tried
   // first: in a sorted sequence the key goes where the one before it went.
   std::size_t probe = deal.last_used;

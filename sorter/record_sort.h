@@ -75,6 +75,9 @@ inline constexpr std::size_t MOST_WAITING_GROUPS = 256 * 64;
 // The piles of the merge: enough for eight sorted lists dealt in turn with
 // strays among them.
 inline constexpr std::size_t MERGE_PILES = 16;
+// Up to this many piles open, a key tries them in turn; with more, the
+// pile it fits is found by halving.
+inline constexpr std::size_t LINEAR_PILES = 4;
 // A key that fits no pile may take up to PILE_END_KEYS - 1 keys off the
 // end of one, as strays, to go there instead.
 inline constexpr std::size_t PILE_END_KEYS = 4;
