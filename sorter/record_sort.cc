@@ -632,6 +632,20 @@ struct merge_run {
   const sort_key* end;
 };
 
+// Merges two runs into `out`, as merge_runs does but without the tree, the
+// first either standing in place as merge_runs's run 0 does, or not, and
+// then written too.
+void merge_two(const char* record_block, merge_run first, merge_run second,
+               sort_key* out, bool first_in_place) {
+  while (first.next != first.end && second.next != second.end) {
+    *out++ = sorted_before(record_block, *second.next, *first.next)
+                 ? *second.next++
+                 : *first.next++;
+  }
+  out = std::copy(second.next, second.end, out);
+  if (!first_in_place) std::copy(first.next, first.end, out);
+}
+
 // Merges the runs into `out` with a tournament tree of losers (Knuth, The
 // Art of Computer Programming, vol. 3, 5.4.1): each inner node holds the
 // run that lost the match there, the winner goes on up, so that each key
@@ -644,6 +658,10 @@ struct merge_run {
 // has, the rest of run 0 stands where it belongs.
 void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
                 sort_key* out, std::size_t keys_left) {
+  if (count == 2) {
+    merge_two(record_block, runs[0], runs[1], out, true);
+    return;
+  }
   const auto beats = [&](std::size_t a, std::size_t b) {
     if (runs[a].next == runs[a].end) return false;
     if (runs[b].next == runs[b].end) return true;
@@ -755,6 +773,8 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
     runs[0] = merge_run{keys + count - rest, keys + count};
     runs[1] = whole;
     merge_runs(record_block, runs, 2, keys, largest_size);
+  } else if (strays == 0 && deal.open == 2) {
+    merge_two(record_block, runs[1], runs[2], keys, false);
   } else {
     merge_runs(record_block, runs, deal.open + 1, keys, count - strays);
   }
