@@ -20,6 +20,7 @@
 
 #include "keyword_sets.h"
 #include "oracle.h"
+#include "record_sort.h"
 #include "scratch_dir.h"
 #include "sort_checks.h"
 
@@ -40,14 +41,18 @@ std::string check_pipeline_on(const std::vector<std::string>& lines) {
   return check_pipeline(keywords_file_of(lines));
 }
 
-// The sort's counts are around the size sorted by insertion, large enough
-// for buckets of buckets, for the piles to take in most keys before they
-// give up and for groups distributed by whole prefixes, and one far larger.
+// The sort's counts are around the size sorted by insertion, the length of
+// a turned fall, and the keys dealt before the merge may give up, which is
+// also the least group distributed by whole prefixes; large enough for
+// buckets of buckets and for every pile to fill; and one far larger.
 const reference_check CHECKS[] = {
     {"SortRecords",
      check_sort_records,
      SIZE_MAX,
-     {0, 1, 2, 3, 32, 33, 70, 1000, 5000, 70000}},
+     {0, 1, 2, 3, INSERTION_SORT_MOST, INSERTION_SORT_MOST + 1,
+      TURNED_FALL_LEAST_KEYS - 1, TURNED_FALL_LEAST_KEYS,
+      TURNED_FALL_LEAST_KEYS + 1, 1000, GIVE_UP_LEAST_KEYS - 1,
+      GIVE_UP_LEAST_KEYS, GIVE_UP_LEAST_KEYS + 1, 5000, 70000}},
     {"BuildTree",
      check_build_tree,
      TREE_CHECK_MOST,

@@ -7,6 +7,7 @@
 
 #include "keyword_reader.h"
 #include "keyword_sets.h"
+#include "record_sort.h"
 
 namespace {
 
@@ -136,6 +137,73 @@ std::vector<order_case> make_order_cases() {
          return arranged(drawn_from(random_letters(20, 20), n, 21),
                          order::interleaved);
        }},
+      // The shapes the merge is for: blocks of strays around the share at
+      // which it gives up, lists dealt in turn up to past its piles, falls
+      // around the length it turns, and ties in every kind of run.
+      arranged_case("BlockAppendedAboveTheGiveUpShare", order::block_appended,
+                    GIVE_UP_STRAY_SHARE - 1, 40),
+      arranged_case("BlockAppendedAtTheGiveUpShare", order::block_appended,
+                    GIVE_UP_STRAY_SHARE, 41),
+      arranged_case("BlockAppendedBelowTheGiveUpShare", order::block_appended,
+                    GIVE_UP_STRAY_SHARE + 1, 42),
+      arranged_case("SmallBlockAppended", order::block_appended, 20, 43),
+      arranged_case("BlockPrependedAtTheGiveUpShare", order::block_prepended,
+                    GIVE_UP_STRAY_SHARE, 44),
+      arranged_case("SmallBlockPrepended", order::block_prepended, 20, 45),
+      arranged_case("BlockInsertedBelowTheGiveUpShare", order::block_inserted,
+                    GIVE_UP_STRAY_SHARE + 1, 46),
+      arranged_case("SmallBlockInserted", order::block_inserted, 20, 47),
+      arranged_case("ThreeInterleaved", order::interleaved, 3, 48),
+      arranged_case("EightInterleaved", order::interleaved, 8, 49),
+      arranged_case("InterleavedOneBelowThePiles", order::interleaved,
+                    MERGE_PILES - 1, 50),
+      arranged_case("InterleavedAsManyAsThePiles", order::interleaved,
+                    MERGE_PILES, 51),
+      arranged_case("InterleavedOneAboveThePiles", order::interleaved,
+                    MERGE_PILES + 1, 52),
+      arranged_case("TwoInRandomTurn", order::interleaved_in_random_turn, 2,
+                    53),
+      arranged_case("FiveInRandomTurn", order::interleaved_in_random_turn, 5,
+                    54),
+      arranged_case("AsManyInRandomTurnAsThePiles",
+                    order::interleaved_in_random_turn, MERGE_PILES, 55),
+      arranged_case("FallingRunsJustShorterThanTurned", order::falling_runs,
+                    TURNED_FALL_LEAST_KEYS - 1, 56),
+      arranged_case("FallingRunsAsLongAsTurned", order::falling_runs,
+                    TURNED_FALL_LEAST_KEYS, 57),
+      arranged_case("FallingRunsJustLongerThanTurned", order::falling_runs,
+                    TURNED_FALL_LEAST_KEYS + 1, 58),
+      arranged_case("Valley", order::valley, 1, 59),
+      {"ValleyOfFewDistinctAfterEightSharedBytes",
+       [](auto n) {
+         return arranged(drawn_from(random_letters(40, 60, 8), n, 61),
+                         order::valley);
+       }},
+      {"DescendingEachTwice",
+       [](auto n) {
+         return arranged(with_repeats(random_letters(n, 62), 2),
+                         order::descending);
+       }},
+      {"BlockAppendedOfFewDistinct",
+       [](auto n) {
+         return arranged(drawn_from(random_letters(50, 63), n, 64),
+                         order::block_appended, 10);
+       }},
+      {"EightInterleavedOfFewDistinct",
+       [](auto n) {
+         return arranged(drawn_from(random_letters(30, 65), n, 66),
+                         order::interleaved, 8);
+       }},
+      {"FallingRunsOfFewDistinctAsLongAsTurned",
+       [](auto n) {
+         return arranged(drawn_from(random_letters(20, 67), n, 68),
+                         order::falling_runs, TURNED_FALL_LEAST_KEYS);
+       }},
+      {"AscendingWithStraysOfFewDistinct",
+       [](auto n) {
+         return arranged(drawn_from(random_letters(200, 69), n, 70),
+                         order::ascending_with_strays, 30);
+       }},
       arranged_case("RisingRunsOfFifty", order::rising_runs, 50, 5),
       {"FallingRunsOfHundredOfFewDistinct",
        [](auto n) {
@@ -187,10 +255,19 @@ std::vector<keyword_set_shape> seeded(std::vector<keyword_set_shape> shapes) {
   return shapes;
 }
 
-const std::vector<order> ALL_ORDERS = {
-    order::ascending,    order::descending,           order::random,
-    order::interleaved,  order::organ_pipe,           order::rising_runs,
-    order::falling_runs, order::ascending_with_strays};
+const std::vector<order> ALL_ORDERS = {order::ascending,
+                                       order::descending,
+                                       order::random,
+                                       order::interleaved,
+                                       order::organ_pipe,
+                                       order::rising_runs,
+                                       order::falling_runs,
+                                       order::ascending_with_strays,
+                                       order::block_appended,
+                                       order::block_prepended,
+                                       order::block_inserted,
+                                       order::valley,
+                                       order::interleaved_in_random_turn};
 const std::vector<tail_kind> ALL_TAILS = {
     tail_kind::letters,   tail_kind::bytes,       tail_kind::prefixes,
     tail_kind::few_kinds, tail_kind::two_letters, tail_kind::few_kinds_alike};
@@ -407,6 +484,25 @@ std::vector<std::string> one_letter_cycle(std::size_t count,
   return lines;
 }
 
+// Two texts under every byte a line may hold but the least, at every depth
+// a slot has room for, below a path of that least byte, in random order:
+// the radix sort takes the least byte's group first, so the groups of two
+// under all the others wait at once, about as many as there are texts
+// halved, which is as many as its stack has room for.
+std::vector<std::string> two_under_every_byte_at_every_depth() {
+  std::vector<std::string> texts;
+  for (std::size_t depth = 0; depth + 3 < SLOT_SIZE; ++depth) {
+    const std::string path(depth, '\x01');
+    for (int byte = 2; byte < 256; ++byte) {
+      if (byte == '\n' || byte == '\r' || byte == 0x1a || byte == '#') continue;
+      for (const char last : {'a', 'b'}) {
+        texts.push_back(path + static_cast<char>(byte) + last + '\n');
+      }
+    }
+  }
+  return arranged(texts, order::random, 1, 71);
+}
+
 std::vector<named_set> make_named_sets() {
   keyword_set_shape three_stems;
   three_stems.stem_length = 40;
@@ -427,6 +523,7 @@ std::vector<named_set> make_named_sets() {
       {"HundredOnEachOfThreeFortyByteStemsDescending",
        [three_stems] { return keyword_set(three_stems); }},
       {"OneLetterCycleToSixtyTwo", [] { return one_letter_cycle(1000, 62); }},
+      {"TwoUnderEveryByteAtEveryDepth", two_under_every_byte_at_every_depth},
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <numeric>
@@ -158,6 +159,16 @@ const char* name_of(order how) {
       return "falling runs";
     case order::ascending_with_strays:
       return "ascending with strays";
+    case order::block_appended:
+      return "ascending with a block appended";
+    case order::block_prepended:
+      return "ascending with a block prepended";
+    case order::block_inserted:
+      return "ascending with a block inserted";
+    case order::valley:
+      return "valley";
+    case order::interleaved_in_random_turn:
+      return "interleaved in random turn";
   }
   return "?";
 }
@@ -347,6 +358,49 @@ std::vector<std::size_t> arrangement(std::size_t count, order how,
         if (how == order::falling_runs) std::reverse(first, last);
       }
       break;
+    case order::block_appended:
+    case order::block_prepended:
+    case order::block_inserted: {
+      std::vector<std::size_t> block;
+      std::vector<std::size_t> rest;
+      for (std::size_t rank = 0; rank < count; ++rank) {
+        (rank % part == part - 1 ? block : rest).push_back(rank);
+      }
+      shuffle(block, random);
+      const std::size_t at = how == order::block_appended    ? rest.size()
+                             : how == order::block_prepended ? 0
+                                                             : rest.size() / 2;
+      ranks = rest;
+      ranks.insert(ranks.begin() + static_cast<std::ptrdiff_t>(at),
+                   block.begin(), block.end());
+      break;
+    }
+    case order::valley:
+      ranks.clear();
+      for (std::size_t rank = count; rank-- > 0;) {
+        if (rank % 2 == 0) ranks.push_back(rank);
+      }
+      for (std::size_t rank = 1; rank < count; rank += 2) ranks.push_back(rank);
+      break;
+    case order::interleaved_in_random_turn: {
+      shuffle(ranks, random);
+      std::vector<std::vector<std::size_t>> sequences(part);
+      for (std::size_t i = 0; i < count; ++i) {
+        sequences[random() % part].push_back(ranks[i]);
+      }
+      std::vector<std::size_t> turns;
+      for (std::size_t s = 0; s < part; ++s) {
+        std::sort(sequences[s].begin(), sequences[s].end(), std::greater<>());
+        turns.insert(turns.end(), sequences[s].size(), s);
+      }
+      shuffle(turns, random);
+      ranks.clear();
+      for (const std::size_t s : turns) {
+        ranks.push_back(sequences[s].back());
+        sequences[s].pop_back();
+      }
+      break;
+    }
     case order::ascending_with_strays: {
       std::vector<std::size_t> strays;
       for (std::size_t at = part - 1; at < count; at += part) {
@@ -490,10 +544,9 @@ keyword_set_shape drawn_shape(const shape_draws& draw,
     total += shape.group_sizes.back();
   }
   if (shape.group_sizes.empty()) shape.group_sizes.push_back(0);
-  constexpr std::size_t ORDERS = 8;
-  shape.group_order = static_cast<order>(draw(ORDERS));
+  shape.group_order = static_cast<order>(draw(ORDER_KINDS));
   shape.mingled = draw(4) == 3;
-  shape.tail_order = static_cast<order>(draw(ORDERS));
+  shape.tail_order = static_cast<order>(draw(ORDER_KINDS));
   shape.order_part = draw(2) == 0 ? 2 + draw(6) : 1 + draw(80);
   shape.tails = static_cast<tail_kind>(draw(TAIL_KINDS));
   shape.tail_length = draw(LONGEST_TEXT + 1);

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "record_sort.h"
+
 std::vector<char> record_block_of(const std::vector<std::string>& lines);
 std::string keywords_file_of(const std::vector<std::string>& lines);
 
@@ -79,7 +81,18 @@ enum class order {
   falling_runs,
   // Ascending, but every `part`-th place holds a rank from another of them.
   ascending_with_strays,
+  // Ascending, but one rank in `part` taken out and put back, shuffled, as
+  // one block at the end, at the start, or in the middle.
+  block_appended,
+  block_prepended,
+  block_inserted,
+  // The even ranks falling, then the odd ranks rising.
+  valley,
+  // `part` ascending sequences of random ranks, each next rank taken from
+  // one drawn at random.
+  interleaved_in_random_turn,
 };
+inline constexpr std::size_t ORDER_KINDS = 13;
 
 // The ranks from 0 to count - 1 in the order `how`.
 std::vector<std::size_t> arrangement(std::size_t count, order how,
@@ -134,15 +147,25 @@ std::vector<std::string> keyword_set(const keyword_set_shape& shape);
 std::string describe(const keyword_set_shape& shape);
 
 // The sizes at which the code parts a group from a larger one: the tree
-// builder's window of recent places, the share of keys the piles may set
-// aside, the groups sorted by insertion, the length of a falling run that
-// is turned, and the most distinct prefixes and the least keys of a group
-// distributed by whole prefixes; and 65,536, a group large enough that any
-// pass meant for large groups would take it. A size added to the code
-// belongs here; the tables and the sweep test groups of one less, as many
-// and one more.
-inline constexpr std::size_t SIZE_THRESHOLDS[] = {4,   16,   32,   64,
-                                                  256, 1024, 65536};
+// builder's window of recent places (4, which it keeps to itself), and the
+// record sort's (record_sort.h): the keys at a pile's end that a key may
+// set aside, its piles, the groups sorted by insertion, the length of a
+// turned fall, the most distinct prefixes and the least keys of a group
+// distributed by whole prefixes, which is also the least keys dealt before
+// the merge gives up; and 65,536, a group large enough that any pass meant
+// for large groups would take it. A size added to the code belongs here;
+// the tables and the sweep test groups of one less, as many and one more.
+inline constexpr std::size_t SIZE_THRESHOLDS[] = {4,
+                                                  MERGE_PILES,
+                                                  INSERTION_SORT_MOST,
+                                                  TURNED_FALL_LEAST_KEYS,
+                                                  VALUE_GROUP_MOST_VALUES,
+                                                  VALUE_GROUP_LEAST_KEYS,
+                                                  65536};
+// Sizes that the list holds once because they are equal now; should one
+// change, it goes into the list on its own.
+static_assert(PILE_END_KEYS == 4 &&
+              GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS);
 
 // Stem lengths at and around every eight-byte boundary a line can reach.
 inline constexpr std::size_t BOUNDARY_STEMS[] = {
