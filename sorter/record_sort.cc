@@ -650,16 +650,17 @@ void merge_two(const char* record_block, merge_run first, merge_run second,
 // Art of Computer Programming, vol. 3, 5.4.1): each inner node holds the
 // run that lost the match there, the winner goes on up, so that each key
 // written replays one path of log2(runs) matches. Each run stands in the
-// order of the sorted list, and so does what is written, `keys_left` keys
-// of runs 1 on and as many of run 0 as come before their last. Run 0 stands
-// already at the back of the array that `out` is in, where what is written
-// ends; writing never overtakes its next key, since fewer keys have been
-// written than stand before it while another run has keys, and once none
-// has, the rest of run 0 stands where it belongs.
+// order of the sorted list, and so does what is written: `keys_left` keys,
+// all there are, or where `first_in_place`, those of runs 1 on and as many
+// of run 0 as come before their last. Run 0 then stands already at the back
+// of the array that `out` is in, where what is written ends; writing never
+// overtakes its next key, since fewer keys have been written than stand
+// before it while another run has keys, and once none has, the rest of run
+// 0 stands where it belongs.
 void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
-                sort_key* out, std::size_t keys_left) {
+                sort_key* out, std::size_t keys_left, bool first_in_place) {
   if (count == 2) {
-    merge_two(record_block, runs[0], runs[1], out, true);
+    merge_two(record_block, runs[0], runs[1], out, first_in_place);
     return;
   }
   const auto beats = [&](std::size_t a, std::size_t b) {
@@ -680,7 +681,7 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
   std::size_t top = winner[1];
   for (; keys_left > 0; ++out) {
     *out = *runs[top].next++;
-    if (top != 0) --keys_left;
+    if (top != 0 || !first_in_place) --keys_left;
     for (std::size_t node = (count + top) / 2; node >= 1; node /= 2) {
       if (beats(loser[node], top)) std::swap(loser[node], top);
     }
@@ -769,14 +770,14 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
     std::copy(runs + largest + 1, runs + deal.open + 1, runs + largest);
     const std::size_t rest = count - largest_size;
     merge_runs(record_block, runs, deal.open, keys + count - rest,
-               rest - strays);
+               rest - strays, true);
     runs[0] = merge_run{keys + count - rest, keys + count};
     runs[1] = whole;
-    merge_runs(record_block, runs, 2, keys, largest_size);
-  } else if (strays == 0 && deal.open == 2) {
-    merge_two(record_block, runs[1], runs[2], keys, false);
+    merge_runs(record_block, runs, 2, keys, largest_size, true);
+  } else if (strays == 0) {
+    merge_runs(record_block, runs + 1, deal.open, keys, count, false);
   } else {
-    merge_runs(record_block, runs, deal.open + 1, keys, count - strays);
+    merge_runs(record_block, runs, deal.open + 1, keys, count - strays, true);
   }
   return true;
 }
