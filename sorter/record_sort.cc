@@ -405,8 +405,8 @@ const sort_key& below_last(const pile_end& end, std::size_t depth) {
 }
 
 // The state of the dealing: the piles open, in `by_last` from the greatest
-// last text to the smallest, which they stay in (see put_on_open_pile); the
-// place in by_last of the pile that took the last key; how many keys went
+// last text to the smallest, which they stay in (see put_on_open_pile); how
+// many keys went
 // to each pile and how many are strays (sizes[STRAY]); and which piles took
 // a key equal to their last.
 struct dealing_state {
@@ -415,7 +415,6 @@ struct dealing_state {
   pile_end piles[MERGE_PILES];
   std::size_t by_last[MERGE_PILES];
   std::size_t open;
-  std::size_t last_used;
   // The piles that took the last keys, the latest first.
   std::size_t recent[PILE_END_KEYS - 1];
   std::size_t sizes[MERGE_PILES + 1];
@@ -450,49 +449,18 @@ void put_on_pile(dealing_state& deal, std::size_t pile, std::size_t place,
 // changing nothing, when it fits none. The last texts of the piles fall
 // strictly along by_last: the key fits no pile before the one it goes to,
 // so is smaller than the last there, and it is not smaller than the old
-// last of its own pile, which was greater than the next one's. The first
-// fit is thus found by halving, from where the last key went, or where few
-// piles are open, by trying them in turn, whose branches are easier to
-// foresee.
+// last of its own pile, which was greater than the next one's.
 bool put_on_open_pile(dealing_state& deal, std::size_t place) {
-  if (deal.open == 0) return false;
   const sort_key& key = deal.keys[place];
-  // Every pile before `low` has a greater last text; every pile from `high`
-  // on has one not greater, and `tie` says whether that at `high` is equal.
-  std::size_t low = 0;
-  std::size_t high = deal.open;
-  bool tie = false;
-  if (deal.open <= LINEAR_PILES) {
-    for (; low < high; ++low) {
-      const int order = compare_first(
-          deal.record_block, last_of(deal.piles[deal.by_last[low]]), key);
-      if (order <= 0) {
-        deal.last_used = low;
-        put_on_pile(deal, deal.by_last[low], place, order == 0);
-        return true;
-      }
-    }
-    return false;
-  }
-  // The pile that took the last key, and the one before it, are tried
-  // first: in a sorted sequence the key goes where the one before it went.
-  std::size_t probe = deal.last_used;
-  for (bool first = true; low < high; first = false) {
-    const int order = compare_first(
-        deal.record_block, last_of(deal.piles[deal.by_last[probe]]), key);
+  for (std::size_t at = 0; at < deal.open; ++at) {
+    const int order = compare_first(deal.record_block,
+                                    last_of(deal.piles[deal.by_last[at]]), key);
     if (order <= 0) {
-      high = probe;
-      tie = order == 0;
-    } else {
-      low = probe + 1;
+      put_on_pile(deal, deal.by_last[at], place, order == 0);
+      return true;
     }
-    probe = first && high == probe && probe > low ? probe - 1
-                                                  : low + (high - low) / 2;
   }
-  if (high == deal.open) return false;
-  deal.last_used = high;
-  put_on_pile(deal, deal.by_last[high], place, tie);
-  return true;
+  return false;
 }
 
 // Takes the last `depth` keys off the pile at `at` in by_last, as strays,
@@ -516,7 +484,6 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
   put_on_pile(deal, pile, place, tie);
   std::rotate(deal.by_last + at, deal.by_last + at + 1,
               deal.by_last + deal.open);
-  deal.last_used = deal.open - 1;
 }
 
 // Deals the clean key at `place`, which fits no open pile: onto a new pile
@@ -529,7 +496,6 @@ void put_elsewhere(dealing_state& deal, std::size_t place) {
   const sort_key key = deal.keys[place];
   if (deal.open < MERGE_PILES) {
     deal.by_last[deal.open] = deal.open;
-    deal.last_used = deal.open;
     deal.piles[deal.open].known = 0;
     put_on_pile(deal, deal.open++, place, false);
     return;

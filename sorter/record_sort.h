@@ -72,12 +72,10 @@ inline constexpr std::size_t VALUE_GROUP_LEAST_KEYS = 1024;
 inline constexpr std::size_t VALUE_GROUP_MOST_VALUES = 256;
 // The most groups that ever wait: 256 for every byte of a slot.
 inline constexpr std::size_t MOST_WAITING_GROUPS = 256 * 64;
-// The piles of the merge: enough for eight sorted lists dealt in turn with
-// strays among them.
-inline constexpr std::size_t MERGE_PILES = 16;
-// Up to this many piles open, a key tries them in turn; with more, the
-// pile it fits is found by halving.
-inline constexpr std::size_t LINEAR_PILES = 4;
+// The piles of the merge. Each more costs every key dealt a comparison, and
+// with more than four the merge no longer beat the radix sort on lists
+// dealt in turn.
+inline constexpr std::size_t MERGE_PILES = 4;
 // A key that fits no pile may take up to PILE_END_KEYS - 1 keys off the
 // end of one, as strays, to go there instead.
 inline constexpr std::size_t PILE_END_KEYS = 4;

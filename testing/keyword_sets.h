@@ -148,15 +148,14 @@ std::string describe(const keyword_set_shape& shape);
 
 // The sizes at which the code parts a group from a larger one: the tree
 // builder's window of recent places (4, which it keeps to itself), and the
-// record sort's (record_sort.h): the keys at a pile's end that a key may
-// set aside, its piles, the groups sorted by insertion, the length of a
+// record sort's (record_sort.h): its piles, the keys at a pile's end that a
+// key may set aside, the groups sorted by insertion, the length of a
 // turned fall, the most distinct prefixes and the least keys of a group
 // distributed by whole prefixes, which is also the least keys dealt before
 // the merge gives up; and 65,536, a group large enough that any pass meant
 // for large groups would take it. A size added to the code belongs here;
 // the tables and the sweep test groups of one less, as many and one more.
 inline constexpr std::size_t SIZE_THRESHOLDS[] = {4,
-                                                  MERGE_PILES,
                                                   INSERTION_SORT_MOST,
                                                   TURNED_FALL_LEAST_KEYS,
                                                   VALUE_GROUP_MOST_VALUES,
@@ -164,7 +163,7 @@ inline constexpr std::size_t SIZE_THRESHOLDS[] = {4,
                                                   65536};
 // Sizes that the list holds once because they are equal now; should one
 // change, it goes into the list on its own.
-static_assert(PILE_END_KEYS == 4 &&
+static_assert(MERGE_PILES == 4 && PILE_END_KEYS == 4 &&
               GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS);
 
 // Stem lengths at and around every eight-byte boundary a line can reach.
