@@ -664,14 +664,13 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
 // Chandramouli and Goldstein, "Patience is a virtue", with a bounded number
 // of piles). It gives up as soon as more than one key in
 // GIVE_UP_STRAY_SHARE of those dealt, once GIVE_UP_LEAST_KEYS are, is a
-// stray: it then makes the keys it dealt again, which carry their piles,
-// and returns false, with *failed false; a fall it turned further on stays
-// turned, which the radix sort, relying on no order, does not mind. On random
-// input that happens within the first keys, so that a random file pays little
-// for it. *failed is set, with false returned, when memory for the radix sort
-// of the strays runs out. Nothing here relies on more than the keys it is
-// given: every pile, every turned fall and the strays each stand in the order
-// of the sorted list before they are merged.
+// stray: it then makes the keys it changed again and returns false, with
+// *failed false. On random input that happens within the first keys, so
+// that a random file pays little for it. *failed is set, with false
+// returned, when memory for the radix sort of the strays runs out.
+// Nothing here relies on more than the keys it is given: every pile, every
+// turned fall and the strays each stand in the order of the sorted list
+// before they are merged.
 bool merge_sort_runs(const char* record_block, std::size_t count,
                      sort_key* keys, sort_key* scratch, bool* failed) {
   *failed = false;
@@ -680,6 +679,7 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   std::fill(deal.recent, deal.recent + PILE_END_KEYS - 1, MERGE_PILES);
   deal.record_block = record_block;
   deal.keys = keys;
+  std::size_t lowest_changed = count;
   // Places at and above this one were looked at as part of a fall already.
   std::size_t fall_checked_from = count;
   for (std::size_t place = count; place-- > 0;) {
@@ -689,6 +689,7 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
     if (WITH_TURNED_FALLS && place < fall_checked_from) {
       fall_checked_from = turn_fall(record_block, keys, place);
       if (place - fall_checked_from + 1 >= TURNED_FALL_LEAST_KEYS) {
+        lowest_changed = std::min(lowest_changed, fall_checked_from);
         if (put_on_open_pile(deal, place)) continue;
       }
     }
@@ -696,7 +697,7 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
     const std::size_t dealt = count - place;
     if (deal.sizes[STRAY] * GIVE_UP_STRAY_SHARE > dealt &&
         dealt >= GIVE_UP_LEAST_KEYS) {
-      make_keys(record_block, count, keys, place);
+      make_keys(record_block, count, keys, std::min(place, lowest_changed));
       return false;
     }
   }
