@@ -664,8 +664,8 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
 // Chandramouli and Goldstein, "Patience is a virtue", with a bounded number
 // of piles). It gives up as soon as more than one key in
 // GIVE_UP_STRAY_SHARE of those dealt, once GIVE_UP_LEAST_KEYS are, is a
-// stray: it then makes the keys it changed again and returns false, with
-// *failed false. On random input that happens within the first keys, so
+// stray: it then makes the keys it dealt or moved again and returns false,
+// with *failed false. On random input that happens within the first keys, so
 // that a random file pays little for it. *failed is set, with false
 // returned, when memory for the radix sort of the strays runs out.
 // Nothing here relies on more than the keys it is given: every pile, every
@@ -679,6 +679,8 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   std::fill(deal.recent, deal.recent + PILE_END_KEYS - 1, MERGE_PILES);
   deal.record_block = record_block;
   deal.keys = keys;
+  // The lowest place a turned fall reached: a turn moves keys across the
+  // place being dealt, so a give-up makes the keys again from there.
   std::size_t lowest_changed = count;
   // Places at and above this one were looked at as part of a fall already.
   std::size_t fall_checked_from = count;
