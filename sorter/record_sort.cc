@@ -40,6 +40,7 @@ constexpr bool WITH_VALUE_GROUPS = true;
 
 constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
 constexpr std::size_t RADIX = 256;
+static_assert(MOST_WAITING_GROUPS == RADIX * SLOT_SIZE);
 // The table that finds the distinct prefixes of a value group has twice as
 // many slots as it may hold values, so that probes stay short.
 constexpr unsigned VALUE_SLOT_BITS = 9;

@@ -20,32 +20,41 @@
 //
 // Each key caches eight bytes of its record's text as a big-endian number,
 // the prefix, so that most of the work reads the keys alone and not the
-// records. The keys are made in reverse file order, so that a stable sort
-// by text leaves equal texts in their order in the sorted list.
+// records. Of equal texts the sorted list wants the later first: the merge
+// orders keys by text and then by index, falling, and the radix sort and
+// the piles put each run of equal texts they find in that order. The keys
+// are made in reverse file order, so that they mostly stand so already.
 //
-// A file of few sorted runs is sorted by an adaptive merge: records are
-// dealt in file order onto at most MERGE_PILES rising piles, first fit, as
-// in patience sorting, with long falling runs turned around before they are
-// dealt and a pile's last key set aside where it blocks the next; the
-// strays that fit no pile are sorted by the radix sort below, and the piles
-// and the strays merged through a tree of losers (the P3 sort of
-// Chandramouli and Goldstein, with bounded piles). It costs a comparison or
-// a few a record where the runs fit the piles, and gives up within the
-// first GIVE_UP_LEAST_KEYS keys of a file in random order.
+// A file of few sorted runs goes through an adaptive merge sort, the P3
+// sort of Chandramouli and Goldstein ("Patience is a virtue") with bounded
+// piles: in one pass in file order each record is dealt onto the first of
+// at most MERGE_PILES rising piles whose last text is not greater (patience
+// sorting, first fit); a run that falls for TURNED_FALL_LEAST_KEYS records
+// or more is turned around before it is dealt; a record that fits no pile
+// takes up to PILE_END_KEYS - 1 keys that block it off the end of a recent
+// pile; what fits nowhere is a stray. The strays are sorted by the radix
+// sort below, and the piles and the strays merged through a tree of losers
+// (Knuth), the smaller runs first where one pile holds most keys. Each
+// record costs a few comparisons where the runs fit the piles. Once more
+// than one key in GIVE_UP_STRAY_SHARE is a stray, counted from
+// GIVE_UP_LEAST_KEYS keys dealt, it gives up: on a random file within the
+// first of them, on a file that turns random later after that much work.
 //
 // Every other file, and the strays, go through an MSD radix sort with
-// cached prefixes (Kärkkäinen and Rantala): a group of keys whose texts
-// agree so far skips the bytes they all share, loads the next eight bytes
-// of its texts when its prefixes are used up, and is distributed stably by
-// one byte into the other array, or by whole prefixes where a large group
-// holds few distinct ones, or sorted by insertion when small. Its time is
-// linear in the bytes that tell the texts apart, at most 63 a record.
+// cached prefixes (Kärkkäinen and Rantala, "Engineering radix sort for
+// strings"): a group of keys whose texts agree so far skips the bytes they
+// all share, loads the next eight bytes of its texts when its prefixes are
+// used up, and is distributed stably by one byte into the other array, or
+// by whole prefixes where a large group holds few distinct ones, or sorted
+// by insertion when small. Its time is linear in the bytes that tell the
+// texts apart, at most 63 a record.
 //
 // The radix sort keeps the groups waiting on a stack in a heap block, sized
-// by what the input can need; it calls std::sort for the few distinct
-// prefixes of a group, and the merge calls it for a long run of equal texts
-// whose order in the file it cannot read off, each recursing no deeper than
-// the logarithm of what it sorts. No frame holds more than about ten KiB.
+// by what the input can need, not by the call stack. std::sort orders the
+// few distinct prefixes of a group, and a run of equal texts that stands in
+// neither order of the file, recursing no deeper than the logarithm of what
+// it sorts; nothing else recurses, and no frame holds more than about ten
+// KiB.
 
 #ifndef KEYSORT_RECORD_SORT_H_
 #define KEYSORT_RECORD_SORT_H_
@@ -83,7 +92,8 @@ inline constexpr std::size_t PILE_END_KEYS = 4;
 // before it is dealt; shorter falls are dealt as they are.
 inline constexpr std::size_t TURNED_FALL_LEAST_KEYS = 64;
 // The merge gives up once more than one key in GIVE_UP_STRAY_SHARE is a
-// stray, counted from GIVE_UP_LEAST_KEYS keys dealt on.
+// stray, counted from GIVE_UP_LEAST_KEYS keys dealt on (a round share, not
+// tuned: a sorted file with a twentieth appended has a twentieth strays).
 inline constexpr std::size_t GIVE_UP_STRAY_SHARE = 4;
 inline constexpr std::size_t GIVE_UP_LEAST_KEYS = 1024;
 
