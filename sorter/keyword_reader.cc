@@ -57,8 +57,9 @@ const char* store_whole_lines(const char* next, const char* const end,
       continue;
     }
     if (*next == '#') break;
-    // A line feed past the first SLOT_SIZE - 1 bytes, or none, leaves too
-    // many bytes before the NUL.
+    // Without a line feed in its first SLOT_SIZE - 1 bytes, the line holds
+    // at least SLOT_SIZE, all buffered: one more than a slot has room for
+    // beside the NUL.
     const void* line_feed = std::memchr(next, '\n', SLOT_SIZE - 1);
     if (!line_feed) {
       *status = read_status::line_too_long;
