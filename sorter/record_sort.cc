@@ -119,8 +119,8 @@ bool sorted_before(const char* record_block, const sort_key& a,
 }
 
 // Makes the keys from `first` on: the key at place i is that of record
-// count - 1 - i, so the keys stand in reverse file order, which a stable
-// sort by text turns into the order of the sorted list.
+// count - 1 - i, so the keys stand in reverse file order: equal texts stand
+// as the sorted list has them, which the radix sort then only checks.
 void make_keys(const char* record_block, std::size_t count, sort_key* keys,
                std::size_t first) {
   for (std::size_t i = first; i < count; ++i) {
@@ -406,10 +406,10 @@ const sort_key& below_last(const pile_end& end, std::size_t depth) {
 }
 
 // The state of the dealing: the piles open, in `by_last` from the greatest
-// last text to the smallest, which they stay in (see put_on_open_pile); how
-// many keys went
-// to each pile and how many are strays (sizes[STRAY]); and which piles took
-// a key equal to their last.
+// last text to the smallest, which they stay in (see put_on_open_pile), so
+// that the first fit there is the best; how many keys went to each pile and
+// how many are strays (sizes[STRAY]); and which piles took a key equal to
+// their last.
 struct dealing_state {
   const char* record_block;
   sort_key* keys;
@@ -554,10 +554,9 @@ std::size_t turn_fall(const char* record_block, sort_key* keys,
   return low;
 }
 
-// Gathers the dealt keys into the scratch array, clean: pile after pile
-// from the front, each in file order, so rising; and the strays at the
-// back, in reverse file order, which the radix sort, being stable, turns
-// into the order of the sorted list. Returns where each pile begins.
+// Gathers the dealt keys into the scratch array, clean but for the marks of
+// ties: pile after pile from the front, each in the order dealt, so rising;
+// and the strays at the back. On return next[pile] is where the pile ends.
 void gather(const dealing_state& deal, std::size_t count, sort_key* scratch,
             std::size_t* next) {
   std::size_t start = 0;
