@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "keyword_reader.h"
@@ -437,8 +438,8 @@ void put_on_pile(dealing_state& deal, std::size_t pile, std::size_t place,
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
   deal.ties[pile] = deal.ties[pile] || tie;
   if (deal.recent[0] != pile) {
-    std::copy_backward(deal.recent, deal.recent + PILE_END_KEYS - 2,
-                       deal.recent + PILE_END_KEYS - 1);
+    std::copy_backward(std::begin(deal.recent), std::end(deal.recent) - 1,
+                       std::end(deal.recent));
     deal.recent[0] = pile;
   }
   ++deal.sizes[pile];
@@ -676,7 +677,7 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   *failed = false;
   if (count <= INSERTION_SORT_MOST) return false;
   dealing_state deal{};
-  std::fill(deal.recent, deal.recent + PILE_END_KEYS - 1, MERGE_PILES);
+  std::fill(std::begin(deal.recent), std::end(deal.recent), MERGE_PILES);
   deal.record_block = record_block;
   deal.keys = keys;
   // The lowest place a turned fall reached: a turn moves keys across the
