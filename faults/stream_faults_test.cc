@@ -21,9 +21,13 @@
 #include "keyword_sets.h"
 #include "memory_streams.h"
 #include "messages.h"
+#include "named_cases.h"
 #include "pipeline.h"
+#include "scrambled_keywords.h"
 
 namespace {
+
+using ::PrintTo;
 
 using namespace std::string_literals;
 
@@ -53,8 +57,6 @@ struct read_case {
   const char* name;
   std::string input;
 };
-
-void PrintTo(const read_case& read, std::ostream* out) { *out << read.name; }
 
 class ReadFaults : public testing::TestWithParam<read_case> {};
 
@@ -94,12 +96,12 @@ TEST_P(ReadFaults, FailingAtEveryByteGivesTheReadError) {
               GetParam().name, input.size() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ReadFaults,
-    testing::Values(read_case{"EmptyFile", ""},
-                    read_case{"OnlyComments", "# one\n\n# two\n"},
-                    read_case{"Keywords", keywords(150)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ReadFaults,
+                         testing::Values(read_case{"EmptyFile", ""},
+                                         read_case{"OnlyComments",
+                                                   "# one\n\n# two\n"},
+                                         read_case{"Keywords", keywords(150)}),
+                         case_name());
 
 // A read that fails once, wherever it strikes, is a read error; and it is the
 // last read, although the calls after it would go on handing out bytes, so
@@ -177,8 +179,6 @@ struct write_case {
   int status;            // of the undisturbed run
   bool reports_failure;  // a failed write of it is reported on stderr
 };
-
-void PrintTo(const write_case& write, std::ostream* out) { *out << write.name; }
 
 // Every byte of a short output; of a long one, the bytes at and around each
 // piece boundary and its two ends, where a writer goes wrong.
@@ -273,6 +273,6 @@ INSTANTIATE_TEST_SUITE_P(
             "OpenErrorMessage",
             [](std::FILE* output) { return sort_named_file("", output); }, 1,
             false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "keyword_sets.h"
 #include "oracle.h"
 #include "pipeline.h"
+#include "scrambled_keywords.h"
 
 namespace {
 

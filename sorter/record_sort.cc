@@ -11,15 +11,8 @@ namespace {
 
 constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
 constexpr std::size_t RADIX = 256;
-// A group this small is sorted by insertion: clearing, summing and walking
-// RADIX counts would cost it more than its comparisons.
-constexpr std::size_t INSERTION_SORT_MAX = 32;
-// A group of this many keys or more whose prefixes take at most MAX_VALUES
-// values is distributed by whole prefixes, in one pass instead of one for
-// every byte in which they differ; the table that finds the values has twice
-// as many slots, so that probes stay short.
-constexpr std::size_t VALUE_GROUP_MIN = 1024;
-constexpr std::size_t MAX_VALUES = 256;
+// The table that finds the values of a group distributed by whole prefixes
+// has twice as many slots as MAX_VALUES, so that probes stay short.
 constexpr unsigned VALUE_SLOT_BITS = 9;
 constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
 // Each group is distributed at a byte further into the texts than the group
@@ -27,13 +20,6 @@ constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
 // from at most SLOT_SIZE distributions, each of which leaves at most RADIX
 // groups waiting.
 constexpr std::size_t MAX_PENDING = RADIX * SLOT_SIZE;
-// A nearly sorted file is sorted through two piles unless more than one key
-// in SET_ASIDE_SHARE would be set aside beside them.
-constexpr std::size_t SET_ASIDE_SHARE = 16;
-// A run of records falling in file order this long is turned around before
-// they are dealt onto the piles; in a file in random order such runs are too
-// rare to cost anything.
-constexpr std::size_t LONG_FALL = 64;
 
 // The eight bytes of `text` from its start, those from its NUL on taken as
 // zero, read as a big-endian number: comparing two prefixes orders texts as

@@ -45,6 +45,23 @@
 
 #include "heap_array.h"
 
+// The sizes at which the sort changes its way, which the tests test around.
+// A group this small is sorted by insertion: clearing, summing and walking
+// 256 counts would cost it more than its comparisons.
+inline constexpr std::size_t INSERTION_SORT_MAX = 32;
+// A group of this many keys or more whose prefixes take at most MAX_VALUES
+// values is distributed by whole prefixes, in one pass instead of one for
+// every byte in which they differ.
+inline constexpr std::size_t VALUE_GROUP_MIN = 1024;
+inline constexpr std::size_t MAX_VALUES = 256;
+// A nearly sorted file is sorted through two piles unless more than one key
+// in SET_ASIDE_SHARE would be set aside beside them.
+inline constexpr std::size_t SET_ASIDE_SHARE = 16;
+// A run of records falling in file order this long is turned around before
+// they are dealt onto the piles; in a file in random order such runs are too
+// rare to cost anything.
+inline constexpr std::size_t LONG_FALL = 64;
+
 struct sort_key {
   std::uint64_t prefix;  // eight bytes of the record's text, big-endian
   std::size_t index;     // the record's place in the file, from 0

@@ -31,6 +31,13 @@
 #include "heap_array.h"
 #include "keyword_tree.h"
 
+// How many of the last nodes placed a record is tried next to before the
+// tree is linked from the sort. Enough for ascending or descending input,
+// repeats included, and for a few sequences that alternate within a narrow
+// range; each one more costs every keyword that falls elsewhere up to two
+// comparisons.
+inline constexpr std::size_t RECENT_PLACES = 4;
+
 using node_block_ptr = heap_array<keyword_node>;
 
 struct built_tree {
