@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "code_thresholds.h"
 
@@ -231,26 +232,29 @@ std::vector<std::size_t> around_shares() {
 // The parts no family below varies, each value in turn.
 std::vector<keyword_set_shape> varied_otherwise(
     std::vector<keyword_set_shape> shapes) {
-  shapes = in_turn(shapes, &keyword_set_shape::kin_stems, {false, true});
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::kin_stems, {false, true});
   shapes =
       in_turn(shapes, &keyword_set_shape::mingled, {false, false, false, true});
-  shapes = in_turn(shapes, &keyword_set_shape::order_part, PARTS);
-  return seeded(shapes);
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::order_part, PARTS);
+  return seeded(std::move(shapes));
 }
 
 // The shapes crossed, in turn, with stems, duplicates, NUL cuts and last
 // lines without their line feed, for the families of one order each.
 std::vector<keyword_set_shape> crossed(std::vector<keyword_set_shape> shapes) {
-  shapes = in_turn(shapes, &keyword_set_shape::stem_length,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::stem_length,
                    std::vector<std::size_t>{0, 8, 9, 40, 16});
-  shapes = in_turn(shapes, &keyword_set_shape::kin_stems, {false, true});
-  shapes = in_turn(shapes, &keyword_set_shape::repeat_every,
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::kin_stems, {false, true});
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::repeat_every,
                    std::vector<std::size_t>{0, 0, 3});
-  shapes = in_turn(shapes, &keyword_set_shape::nul_cut_every,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::nul_cut_every,
                    std::vector<std::size_t>{0, 0, 0, 7});
-  shapes = in_turn(shapes, &keyword_set_shape::last_without_line_feed,
-                   {false, true, false});
-  return seeded(shapes);
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::last_without_line_feed,
+              {false, true, false});
+  return seeded(std::move(shapes));
 }
 
 std::vector<shape_family> make_shape_families() {
@@ -265,9 +269,11 @@ std::vector<shape_family> make_shape_families() {
   shapes = times(shapes, &keyword_set_shape::group_sizes,
                  around_thresholds(3, SMALL_GROUP / 2, SMALL_GROUP));
   shapes = times(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
-  shapes = in_turn(shapes, &keyword_set_shape::group_order, ALL_ORDERS);
-  shapes = in_turn(shapes, &keyword_set_shape::tails, ALL_TAILS);
-  families.push_back({"StemsAtEveryBoundary", varied_otherwise(shapes)});
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::group_order, ALL_ORDERS);
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::tails, ALL_TAILS);
+  families.push_back(
+      {"StemsAtEveryBoundary", varied_otherwise(std::move(shapes))});
 
   // One group and three, of each size around each threshold, on stems that
   // end before, at and after the first and later boundaries.
@@ -286,11 +292,13 @@ std::vector<shape_family> make_shape_families() {
     shapes = threshold <= SMALL_GROUP
                  ? times(shapes, &keyword_set_shape::tail_order, ALL_ORDERS)
                  : in_turn(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
-    shapes = in_turn(shapes, &keyword_set_shape::group_order, ALL_ORDERS);
-    shapes = in_turn(shapes, &keyword_set_shape::tails, ALL_TAILS);
-    shapes = in_turn(shapes, &keyword_set_shape::repeat_every, {0, 0, 0, 7});
-    families.push_back(
-        {"Around" + std::to_string(threshold), varied_otherwise(shapes)});
+    shapes =
+        in_turn(std::move(shapes), &keyword_set_shape::group_order, ALL_ORDERS);
+    shapes = in_turn(std::move(shapes), &keyword_set_shape::tails, ALL_TAILS);
+    shapes = in_turn(std::move(shapes), &keyword_set_shape::repeat_every,
+                     {0, 0, 0, 7});
+    families.push_back({"Around" + std::to_string(threshold),
+                        varied_otherwise(std::move(shapes))});
   }
 
   // The large groups, in few shapes: random tails, tails that are prefixes
@@ -301,11 +309,11 @@ std::vector<shape_family> make_shape_families() {
   shapes =
       times(shapes, &keyword_set_shape::tails,
             {tail_kind::letters, tail_kind::prefixes, tail_kind::few_kinds});
-  shapes = in_turn(shapes, &keyword_set_shape::stem_length,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::stem_length,
                    std::vector<std::size_t>{0, 9});
-  shapes = in_turn(shapes, &keyword_set_shape::distinct_tails,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::distinct_tails,
                    std::vector<std::size_t>{DISTINCT_THRESHOLDS[0]});
-  families.push_back({"LargeGroups", seeded(shapes)});
+  families.push_back({"LargeGroups", seeded(std::move(shapes))});
 
   // Many groups of few texts each, in every order of the groups.
   shapes = {keyword_set_shape{}};
@@ -315,9 +323,10 @@ std::vector<shape_family> make_shape_families() {
       {std::vector<std::size_t>(10, 1), std::vector<std::size_t>(40, 3),
        std::vector<std::size_t>(200, 3), std::vector<std::size_t>(40, 33)});
   shapes = times(shapes, &keyword_set_shape::group_order, ALL_ORDERS);
-  shapes = in_turn(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
-  shapes = in_turn(shapes, &keyword_set_shape::tails, ALL_TAILS);
-  families.push_back({"ManyGroups", varied_otherwise(shapes)});
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::tail_order, ALL_ORDERS);
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::tails, ALL_TAILS);
+  families.push_back({"ManyGroups", varied_otherwise(std::move(shapes))});
 
   // Groups of few distinct tails, around the counts of distinct prefixes
   // where the code changes its way, in groups around the sizes from there on.
@@ -339,33 +348,36 @@ std::vector<shape_family> make_shape_families() {
                                   1,
                               LARGE_CHECKED_GROUP));
   shapes = times(shapes, &keyword_set_shape::stem_length, {0, 8, 9, 16, 57});
-  shapes = in_turn(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
-  families.push_back({"FewDistinctTails", varied_otherwise(shapes)});
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::tail_order, ALL_ORDERS);
+  families.push_back({"FewDistinctTails", varied_otherwise(std::move(shapes))});
 
   // Texts that are prefixes of one another, behind every stem.
   shapes = {keyword_set_shape{}};
-  shapes = in_turn(shapes, &keyword_set_shape::tails, {tail_kind::prefixes});
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::tails,
+                   {tail_kind::prefixes});
   shapes = times(shapes, &keyword_set_shape::stem_length, boundaries);
   shapes = times(shapes, &keyword_set_shape::group_sizes,
                  {std::vector<std::size_t>{33}, std::vector<std::size_t>(2, 65),
                   std::vector<std::size_t>{300}});
   shapes = times(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
-  shapes = in_turn(shapes, &keyword_set_shape::tail_length,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::tail_length,
                    std::vector<std::size_t>{62, 20, 8, 9});
-  families.push_back({"PrefixTails", varied_otherwise(shapes)});
+  families.push_back({"PrefixTails", varied_otherwise(std::move(shapes))});
 
   // Ascending with strays, at about the shares where the code changes its
   // way (each stray sets two keys aside).
   shapes = {keyword_set_shape{}};
-  shapes = in_turn(shapes, &keyword_set_shape::tail_order,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::tail_order,
                    {order::ascending_with_strays});
-  shapes = in_turn(shapes, &keyword_set_shape::group_order, {order::ascending});
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::group_order,
+                   {order::ascending});
   shapes = times(shapes, &keyword_set_shape::order_part, around_shares());
   shapes = times(shapes, &keyword_set_shape::stem_length, {0, 8, 9, 40});
   shapes =
       times(shapes, &keyword_set_shape::group_sizes,
             {std::vector<std::size_t>{1000}, std::vector<std::size_t>(3, 300)});
-  families.push_back({"StraysAroundTheShares", seeded(shapes)});
+  families.push_back({"StraysAroundTheShares", seeded(std::move(shapes))});
 
   // A sorted list with a block in random order appended, prepended or
   // inserted, of shares from 1 in 64 to 1 in 2 and around the code's own.
@@ -380,11 +392,11 @@ std::vector<shape_family> make_shape_families() {
       in_turn(shapes, &keyword_set_shape::group_sizes,
               {std::vector<std::size_t>{1000}, std::vector<std::size_t>{3000},
                std::vector<std::size_t>(3, 300)});
-  shapes = in_turn(shapes, &keyword_set_shape::group_order,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::group_order,
                    {order::ascending, order::block_appended});
-  shapes = in_turn(shapes, &keyword_set_shape::tails,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::tails,
                    {tail_kind::letters, tail_kind::few_kinds});
-  families.push_back({"SortedWithABlock", crossed(shapes)});
+  families.push_back({"SortedWithABlock", crossed(std::move(shapes))});
 
   // k sorted lists dealt in turn and in random turn, for k from 2 to past
   // any bound a sort may keep on its piles.
@@ -394,11 +406,11 @@ std::vector<shape_family> make_shape_families() {
   shapes = times(shapes, &keyword_set_shape::order_part,
                  {2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 32, 33, 40});
   shapes = in_turn(
-      shapes, &keyword_set_shape::group_sizes,
+      std::move(shapes), &keyword_set_shape::group_sizes,
       {std::vector<std::size_t>{1000}, std::vector<std::size_t>(2, 600)});
-  shapes = in_turn(shapes, &keyword_set_shape::group_order,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::group_order,
                    {order::ascending, order::interleaved});
-  families.push_back({"DealtLists", crossed(shapes)});
+  families.push_back({"DealtLists", crossed(std::move(shapes))});
 
   // Rising then falling, falling then rising, and runs of set or random
   // lengths, each way.
@@ -410,21 +422,21 @@ std::vector<shape_family> make_shape_families() {
   shapes = times(shapes, &keyword_set_shape::order_part,
                  {2, 7, 32, 63, 64, 65, 200});
   shapes = in_turn(
-      shapes, &keyword_set_shape::group_sizes,
+      std::move(shapes), &keyword_set_shape::group_sizes,
       {std::vector<std::size_t>{1000}, std::vector<std::size_t>(3, 300)});
-  shapes = in_turn(shapes, &keyword_set_shape::group_order,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::group_order,
                    {order::ascending, order::organ_pipe, order::descending});
-  families.push_back({"RisesAndFalls", crossed(shapes)});
+  families.push_back({"RisesAndFalls", crossed(std::move(shapes))});
 
   // Runs of copies of one text, in every order of the texts.
   shapes = {keyword_set_shape{}};
   shapes = times(shapes, &keyword_set_shape::repeat_runs_to, {2, 5, 40});
   shapes = times(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
   shapes = in_turn(
-      shapes, &keyword_set_shape::group_sizes,
+      std::move(shapes), &keyword_set_shape::group_sizes,
       {std::vector<std::size_t>{1000}, std::vector<std::size_t>(3, 100)});
-  shapes = in_turn(shapes, &keyword_set_shape::order_part, PARTS);
-  families.push_back({"RunsOfRepeats", crossed(shapes)});
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::order_part, PARTS);
+  families.push_back({"RunsOfRepeats", crossed(std::move(shapes))});
 
   // Tries that keep a group of two waiting under every byte at every depth,
   // as many as a line has room for, shuffled: the most groups a radix sort
@@ -439,11 +451,11 @@ std::vector<shape_family> make_shape_families() {
     const std::size_t depths = LONGEST_TEXT - shape.stem_length - 1;
     shape.group_sizes = {2 * shape.distinct_tails * depths};
   }
-  shapes = in_turn(shapes, &keyword_set_shape::nul_cut_every,
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::nul_cut_every,
                    std::vector<std::size_t>{0, 0, 0, 11});
-  shapes = in_turn(shapes, &keyword_set_shape::last_without_line_feed,
-                   {false, true});
-  families.push_back({"TriesOfWaitingGroups", seeded(shapes)});
+  shapes = in_turn(std::move(shapes),
+                   &keyword_set_shape::last_without_line_feed, {false, true});
+  families.push_back({"TriesOfWaitingGroups", seeded(std::move(shapes))});
 
   // NUL-cut records, repeats and a last line without its line feed.
   shapes = {keyword_set_shape{}};
@@ -456,9 +468,11 @@ std::vector<shape_family> make_shape_families() {
       in_turn(shapes, &keyword_set_shape::group_sizes,
               {std::vector<std::size_t>(3, 65), std::vector<std::size_t>(2, 33),
                std::vector<std::size_t>{1}});
-  shapes = in_turn(shapes, &keyword_set_shape::tail_order, ALL_ORDERS);
-  shapes = in_turn(shapes, &keyword_set_shape::tails, ALL_TAILS);
-  families.push_back({"CutsRepeatsAndLastLines", varied_otherwise(shapes)});
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::tail_order, ALL_ORDERS);
+  shapes = in_turn(std::move(shapes), &keyword_set_shape::tails, ALL_TAILS);
+  families.push_back(
+      {"CutsRepeatsAndLastLines", varied_otherwise(std::move(shapes))});
 
   // Kinds of files that once sorted wrongly: a sorted list of words with a
   // block of longer texts appended; one text, then a falling run shorter and
