@@ -175,10 +175,12 @@ TEST_F(Keysort, SortsWithASmallStack) {
   for (std::size_t i = 0; i < 70'000; ++i) {
     stem.push_back(shared + letters(random() % 8, random) + "\n");
   }
-  std::vector<std::string> trie =
-      keyword_set(keyword_set_shape{.group_sizes = {2 * 250 * 61},
-                                    .tails = tail_kind::trie_under_least,
-                                    .distinct_tails = 250});
+  // Pairs under 250 bytes at each of the 61 depths a line has room for.
+  constexpr std::size_t BUCKETS = 250;
+  std::vector<std::string> trie = keyword_set(
+      keyword_set_shape{.group_sizes = {2 * BUCKETS * (LONGEST_TEXT - 1)},
+                        .tails = tail_kind::trie_under_least,
+                        .distinct_tails = BUCKETS});
   std::vector<std::string> scrambled = scrambled_keywords(
       5'000,
       [](std::size_t n) { return "keyword " + std::to_string(n) + "\n"; });
