@@ -9,7 +9,10 @@ const std::vector<sort_case> SORT_CASES = {
      "# fruit\n\nbanana\napple\n\n# more\ncherry\n", "apple\nbanana\ncherry\n"},
     {"ByteOrder", "key\nkey word\nkey\t\nkeys\napple\nZebra\n\xff\n\x80\n~\n",
      "Zebra\napple\nkey\t\nkey\nkey word\nkeys\n~\n\x80\n\xff\n"},
-    {"EveryLineStartingWithHashIsAComment", "##x\nb\n#!\n# \n#\n", "b\n"},
+    // Read a slot's worth at a time while one is buffered, and byte by byte
+    // near the end: a line of two hashes at the start and at the end.
+    {"EveryLineStartingWithHashIsAComment",
+     "##x\nb\n#" + std::string(70, '!') + "\n# \n#\n##y\n", "b\n"},
     {"BlanksAndHashKept", "b\n #not a comment\n  \n\t\n",
      "\t\n  \n #not a comment\nb\n"},
     {"DuplicatesAllKept", "b\na\nb\na\nb\n", "a\na\nb\nb\nb\n"},
