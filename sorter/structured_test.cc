@@ -58,16 +58,18 @@ std::vector<std::size_t> counts_around_thresholds(
   return counts;
 }
 
-// The sort's counts reach past every threshold to one group far larger than
-// any; the tree's, whose reference costs the square of the records, and the
-// pipeline's stop at a few thousand.
+// The sort's counts reach past every threshold below LARGE_GROUP to one
+// group larger than it; the tree's, whose reference costs the square of the
+// records, stop at a few hundred and one of a few thousand, and the
+// pipeline's, which the sort's and the tree's cover beyond, at a hundred and
+// one of a thousand.
 const reference_check CHECKS[] = {
     {"SortRecords", check_sort_records, SIZE_MAX,
-     counts_around_thresholds(VALUE_GROUP_MIN, {5000, 70000})},
+     counts_around_thresholds(LARGE_GROUP - 1, {5000, LARGE_GROUP + 1})},
     {"BuildTree", check_build_tree, TREE_CHECK_MOST,
      counts_around_thresholds(TREE_CHECK_MOST / 2, {3000})},
     {"Pipeline", check_pipeline_on, DRAWN_RECORDS_MOST,
-     counts_around_thresholds(LONG_FALL, {1000})},
+     counts_around_thresholds(100, {1000})},
 };
 
 // The tables are large, so the tests take the place of an entry in one, not
