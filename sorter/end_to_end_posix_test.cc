@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "keysort.h"
+#include "keyword_writer.h"
 #include "keysort_process.h"
 #include "memory_checkers.h"
 #include "messages.h"
