@@ -45,13 +45,16 @@ TEST(HeapArray, CountWhoseSizeOverflowsFailsToResizeAndKeepsTheArray) {
   }
 }
 
-// An empty file allocates and resizes to no elements; the block it gets
-// must still hold one, as the reader stores an empty slot in it.
-TEST(HeapArray, CountZeroGivesARoomForOne) {
-  heap_array<sixteen_bytes> array = allocate_array<sixteen_bytes>(0);
+// An empty file asks for arrays of no elements, the sorted list among them:
+// each must still be a block, or it would pass for memory run out, and one
+// with room for an element. The count is read at run time, as the tool's
+// counts are, so that the compiler cannot fold the allocation away.
+TEST(HeapArray, CountZeroGivesRoomForOne) {
+  volatile std::size_t no_elements = 0;
+  heap_array<sixteen_bytes> array = allocate_array<sixteen_bytes>(no_elements);
   ASSERT_NE(array, nullptr);
   std::memset(array.get(), 'a', sizeof(sixteen_bytes));
-  ASSERT_TRUE(resize_array(array, 0));
+  ASSERT_TRUE(resize_array(array, no_elements));
   ASSERT_NE(array, nullptr);
   std::memset(array.get(), 'b', sizeof(sixteen_bytes));
   EXPECT_EQ(array[0].bytes[15], 'b');
