@@ -34,8 +34,9 @@ int sort_or_report_usage(int argc, const char* const* argv, std::FILE* output) {
   return EXIT_FAILURE;
 }
 
-int report_unread(const keyword_records& records, const char* file_name,
-                  std::FILE* output) {
+// The message for a read that did not end well: records.status is not ok.
+void report_unread(const keyword_records& records, const char* file_name,
+                   std::FILE* output) {
   switch (records.status) {
     case read_status::ok:
       break;
@@ -52,7 +53,6 @@ int report_unread(const keyword_records& records, const char* file_name,
       report_out_of_memory(output, file_name);
       break;
   }
-  return EXIT_FAILURE;
 }
 
 }  // namespace
@@ -87,7 +87,8 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
   const keyword_records records = read_keywords(input);
   static_cast<void>(std::fclose(input));  // only read from: nothing to lose
   if (records.status != read_status::ok) {
-    return report_unread(records, file_name, output);
+    report_unread(records, file_name, output);
+    return EXIT_FAILURE;
   }
 
   // The nodes point into the record block, so the tree is built only now that
@@ -104,6 +105,8 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
     return EXIT_FAILURE;
   }
 
+  // The tree holds every record, so the walk fills the whole list, which is
+  // what the writer relies on and the checked build verifies.
   [[maybe_unused]] const std::size_t listed =
       flatten_tree(tree.root, sorted_list.get(), 0);
 #ifdef KEYSORT_CHECKED
