@@ -164,6 +164,7 @@ write_run run_into(byte_sink& sink, bool buffered,
     std::abort();
   }
   std::vector<const char*> argv;
+  argv.reserve(command_line.size());
   for (const std::string& argument : command_line) {
     argv.push_back(argument.c_str());
   }

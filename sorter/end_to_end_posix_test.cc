@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "keyword_writer.h"
 #include "keysort_process.h"
+#include "keyword_writer.h"
 #include "memory_checkers.h"
 #include "messages.h"
 #include "sort_cases.h"

@@ -19,6 +19,7 @@ namespace {
 
 std::string written(const std::vector<std::string>& texts) {
   std::vector<const char*> sorted_list;
+  sorted_list.reserve(texts.size());
   for (const std::string& text : texts) sorted_list.push_back(text.c_str());
   const output_stream output = open_output();
   if (!output.stream) std::abort();
