@@ -14,8 +14,9 @@
 //        for the caller to close.
 // Owns:  the input stream from opening it until reading ends, and everything
 //        the steps allocate, all released before they return.
-// Fails: only as above; nothing is thrown and nothing aborts, but a checked
-//        build that finds its own sorted list wrong (sorted_list_check.h).
+// Fails: only as above: nothing is thrown, and nothing aborts except a
+//        checked build that finds its own sorted list wrong
+//        (sorted_list_check.h).
 
 #ifndef KEYSORT_KEYSORT_H_
 #define KEYSORT_KEYSORT_H_
