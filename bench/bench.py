@@ -2,23 +2,37 @@
 """Times keysort against `LC_ALL=C sort` on generated keywords files.
 
 Every input is generated from a fixed seed, so two runs time the same files.
-For each shape and size the two programs sort the same file in turn, runs
-alternating, each writing to /dev/null; the table shows the median wall time
-of each, their ratio (keysort / sort) and the peak resident memory of each.
-Before timing a file, both outputs are compared byte for byte. Besides the
-usual orders, the shapes include the hardest found for keysort: keywords
-sharing their first 40 bytes, keywords that are prefixes of one another, the
-organ-pipe order (the odd ranks rising, then the even ranks falling) and
-three sorted sequences interleaved. Random and 100-distinct files of
-10,000,000 lines are timed the same way; finally a file of 10,000,000
-ascending keywords is sorted once by each and compared.
+For each order and size the programs sort the same file in turn, runs
+alternating, each writing to /dev/null: keysort, `sort`, `sort --parallel=1`
+(one thread, as keysort has) and `cat`, which reads and writes the same bytes
+without sorting them and so shows what a run costs before any sorting. The
+table shows the median wall time of each, the ratios of keysort to both
+sorts, and the peak resident memory of keysort and `sort`. Before a file is
+timed, keysort's output is compared byte for byte with that of `sort`.
+
+The orders are those keywords files come in, a sorted list that has been
+added to above all, and the hardest found for keysort: a sorted list with
+5% new keywords appended unsorted or 1% added at random places; k sorted
+lists dealt in turn (line i from list i % k); nearly sorted, 1% of the lines
+replaced; the organ-pipe order (the odd ranks rising, then the even ranks
+falling), also behind a shared start; ascending and descending; random,
+with 100 distinct keywords, behind a 40-byte shared start; and keywords that
+are prefixes of one another. Random, 100-distinct and ascending files of
+10,000,000 lines are timed too.
+
+With --second, a second keysort binary (for example a build with a piece of
+the sort switched off) is timed beside the first on every file, and checked
+the same way, and the table gains its time, its memory and its ratio to the
+first. --order and --size pick the cells to run, so that a run can be short;
+--list names the orders.
 
 A child's peak memory as Linux reports it includes the memory of this script
 at the moment the child was started, so the inputs are generated in a
 separate process and this one stays small; still, no peak reads lower than
 this script's own size, which the first line of the table gives.
 
-    bench/bench.py [--keysort PATH] [--runs N]
+    bench/bench.py [--keysort PATH] [--second PATH] [--runs N]
+                   [--order TEXT ...] [--size LINES ...] [--list]
 
 The default keysort is build/release/keysort of this repository.
 """
@@ -38,9 +52,8 @@ import time
 
 SIZES = (1_000, 100_000, 1_000_000)
 HUGE = 10_000_000
-HUGE_SHAPES = ("random", "100 distinct, random")
+HUGE_ORDERS = ("random", "100 distinct, random", "ascending, made in order")
 LETTERS = string.ascii_lowercase
-SHARED_PREFIX = 40
 
 
 def words(rng, count):
@@ -49,14 +62,14 @@ def words(rng, count):
             for _ in range(count)]
 
 
-def interleave(first, second):
-    return [w for pair in zip(first, second) for w in pair] + \
-        first[len(second):] + second[len(first):]
+def dealt_in_turn(lists):
+    """Line i from list i % k, while every list lasts."""
+    return [w for row in zip(*lists) for w in row]
 
 
-def interleave_three(rng, n):
-    lists = [sorted(words(rng, n // 3 + 1)) for _ in range(3)]
-    return [lists[i % 3][i // 3] for i in range(n)]
+def k_sorted_dealt(k):
+    return lambda rng, n: dealt_in_turn(
+        [sorted(words(rng, n // k + 1)) for _ in range(k)])[:n]
 
 
 def organ_pipe(ranked):
@@ -65,10 +78,10 @@ def organ_pipe(ranked):
     return ranked[1::2] + ranked[0::2][::-1]
 
 
-def with_shared_prefix(rng, n):
-    """Random keywords after the same 40 random letters."""
-    prefix = "".join(rng.choices(LETTERS, k=SHARED_PREFIX))
-    return [prefix + w for w in words(rng, n)]
+def with_shared_start(rng, n, length):
+    """Random keywords after the same `length` random letters."""
+    start = "".join(rng.choices(LETTERS, k=length))
+    return [start + w for w in words(rng, n)]
 
 
 def with_added(rng, base, added):
@@ -82,51 +95,61 @@ def with_added(rng, base, added):
     return result + base[start:]
 
 
-SHAPES = {
-    "random": lambda rng, n: words(rng, n),
+def nearly_sorted(rng, n):
+    """A sorted list with 1% of its lines replaced by random keywords."""
+    result = sorted(words(rng, n))
+    for place, word in zip(rng.sample(range(n), n // 100),
+                           words(rng, n // 100)):
+        result[place] = word
+    return result
+
+
+def ascending_in_order(rng, n):
+    """Ascending keywords made without sorting them: a fixed-width base-26
+    start that grows with the line number, and a random tail."""
+    for i in range(n):
+        value = i * 37 + rng.randrange(37)
+        start = []
+        for _ in range(7):
+            value, digit = divmod(value, 26)
+            start.append(LETTERS[digit])
+        tail = "".join(rng.choices(LETTERS, k=rng.randint(0, 10)))
+        yield "".join(reversed(start)) + tail
+
+
+ORDERS = {
+    "sorted, 5% appended unsorted": lambda rng, n: sorted(
+        words(rng, n - n // 20)) + words(rng, n // 20),
+    "2 sorted, dealt in turn": k_sorted_dealt(2),
+    "3 sorted, dealt in turn": k_sorted_dealt(3),
+    "4 sorted, dealt in turn": k_sorted_dealt(4),
+    "8 sorted, dealt in turn": k_sorted_dealt(8),
+    "nearly sorted, 1% replaced": nearly_sorted,
+    "organ pipe": lambda rng, n: organ_pipe(words(rng, n)),
+    "organ pipe, 8-byte shared start": lambda rng, n: organ_pipe(
+        with_shared_start(rng, n, 8)),
     "ascending": lambda rng, n: sorted(words(rng, n)),
     "descending": lambda rng, n: sorted(words(rng, n), reverse=True),
+    "random": words,
+    "100 distinct, random": lambda rng, n: rng.choices(words(rng, 100), k=n),
+    "40-byte shared start, random": lambda rng, n: with_shared_start(
+        rng, n, 40),
+    "40-byte shared start, organ pipe": lambda rng, n: organ_pipe(
+        with_shared_start(rng, n, 40)),
+    "sorted, 1% added at random places": lambda rng, n: with_added(
+        rng, sorted(words(rng, n - n // 100)), words(rng, n // 100)),
     "sorted, 10% duplicates": lambda rng, n: sorted(
         (lambda w: w + rng.choices(w, k=n - len(w)))(words(rng, n * 9 // 10))),
-    "sorted, 1% random added": lambda rng, n: with_added(
-        rng, sorted(words(rng, n - n // 100)), words(rng, n // 100)),
-    "100 distinct, random": lambda rng, n: rng.choices(words(rng, 100), k=n),
-    "two sorted, interleaved": lambda rng, n: interleave(
-        sorted(words(rng, n - n // 2)), sorted(words(rng, n // 2))),
-    "three sorted, interleaved": interleave_three,
-    "organ pipe": lambda rng, n: organ_pipe(words(rng, n)),
-    "40-byte shared prefix, random": with_shared_prefix,
-    "40-byte shared prefix, organ pipe": lambda rng, n: organ_pipe(
-        with_shared_prefix(rng, n)),
     "prefixes of one another": lambda rng, n: [
         "a" * rng.randint(1, 62) for _ in range(n)],
+    "ascending, made in order": ascending_in_order,
 }
 
 
-def ascending_huge(path, count):
-    """Ascending keywords without sorting them: a fixed-width base-26 prefix
-    that grows with the line number, and a random tail."""
-    rng = random.Random(HUGE)
+def write_order(path, order, size):
+    rng = random.Random(f"{order} {size}")
     with open(path, "w") as out:
-        lines = []
-        for i in range(count):
-            value = i * 37 + rng.randrange(37)
-            prefix = []
-            for _ in range(7):
-                value, digit = divmod(value, 26)
-                prefix.append(LETTERS[digit])
-            tail = "".join(rng.choices(LETTERS, k=rng.randint(0, 10)))
-            lines.append("".join(reversed(prefix)) + tail + "\n")
-            if len(lines) == 100_000:
-                out.writelines(lines)
-                lines = []
-        out.writelines(lines)
-
-
-def write_shape(path, shape, size):
-    rng = random.Random(f"{shape} {size}")
-    with open(path, "w") as out:
-        out.writelines(w + "\n" for w in SHAPES[shape](rng, size))
+        out.writelines(w + "\n" for w in ORDERS[order](rng, size))
 
 
 def in_child(function, *args):
@@ -153,14 +176,8 @@ def run(command, output=subprocess.DEVNULL):
     return seconds, usage.ru_maxrss
 
 
-def outputs_match(keysort, path, directory):
-    results = []
-    for command in ([keysort, path], ["sort", path]):
-        result = os.path.join(directory, "out-" + os.path.basename(command[0]))
-        with open(result, "wb") as out:
-            run(command, out)
-        results.append(result)
-    with open(results[0], "rb") as a, open(results[1], "rb") as b:
+def same_bytes(first, second):
+    with open(first, "rb") as a, open(second, "rb") as b:
         while True:
             block_a, block_b = a.read(1 << 20), b.read(1 << 20)
             if block_a != block_b:
@@ -169,53 +186,107 @@ def outputs_match(keysort, path, directory):
                 return True
 
 
+def first_mismatch(keysorts, path, directory):
+    """The first of the keysorts that writes for `path` other than what
+    `sort` writes, or None."""
+    expected = os.path.join(directory, "out-sort")
+    with open(expected, "wb") as out:
+        run(["sort", path], out)
+    result = os.path.join(directory, "out-keysort")
+    for keysort in keysorts:
+        with open(result, "wb") as out:
+            run([keysort, path], out)
+        if not same_bytes(result, expected):
+            return keysort
+    return None
+
+
+def chosen_cells(orders, sizes):
+    """The (order, size) cells to run: every chosen order at each given size,
+    or, without sizes, the usual sizes and the large files of HUGE_ORDERS."""
+    if sizes:
+        return [(order, size) for size in sizes for order in orders]
+    cells = [(order, size) for size in SIZES for order in orders
+             if order != "ascending, made in order"]
+    return cells + [(order, HUGE) for order in HUGE_ORDERS if order in orders]
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--keysort",
                         default=os.path.join(root, "build/release/keysort"))
+    parser.add_argument("--second", metavar="PATH",
+                        help="a second keysort binary to time beside the "
+                        "first")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--order", action="append", metavar="TEXT",
+                        help="run only the orders whose names hold TEXT "
+                        "(may be given more than once)")
+    parser.add_argument("--size", action="append", type=int, metavar="LINES",
+                        help="run the chosen orders at this many lines only "
+                        "(may be given more than once)")
+    parser.add_argument("--list", action="store_true",
+                        help="name the orders and stop")
     args = parser.parse_args()
+    if args.list:
+        print("\n".join(ORDERS))
+        return
+    orders = [order for order in ORDERS
+              if not args.order or any(text in order for text in args.order)]
+    cells = chosen_cells(orders, args.size)
+    if not cells:
+        sys.exit("no order holds any of " + ", ".join(args.order))
+
+    programs = {"keysort": [args.keysort]}
+    if args.second:
+        programs["second"] = [args.second]
+    programs.update({"sort": ["sort"], "sort -p1": ["sort", "--parallel=1"],
+                     "cat": ["cat"]})
+    keysorts = [command[0] for name, command in programs.items()
+                if name in ("keysort", "second")]
 
     cores = len(os.sched_getaffinity(0))
     floor = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
     print(f"{cores} cores available; medians of {args.runs} alternating runs;"
-          f" memory is peak RSS, read no lower than {floor:.1f} MiB\n")
-    print("| shape | lines | keysort s | sort s | ratio "
-          "| keysort MiB | sort MiB |")
-    print("| --- | ---: | ---: | ---: | ---: | ---: | ---: |")
+          f" memory is peak RSS, read no lower than {floor:.1f} MiB;"
+          " sort -p1 is sort --parallel=1\n")
+    second = args.second is not None
+    header = ["order", "lines", "keysort s"] + (["second s"] if second else [])
+    header += ["sort s", "sort -p1 s", "cat s", "keysort / sort",
+               "keysort / sort -p1"]
+    header += ["second / keysort"] if second else []
+    header += ["keysort MiB"] + (["second MiB"] if second else [])
+    header += ["sort MiB"]
+    print("| " + " | ".join(header) + " |")
+    print("| --- | " + " | ".join("---:" for _ in header[1:]) + " |")
+
     directory = tempfile.mkdtemp(prefix="keysort-bench-")
     try:
-        cells = [(shape, size) for size in SIZES for shape in SHAPES]
-        cells += [(shape, HUGE) for shape in HUGE_SHAPES]
-        for shape, size in cells:
-            path = os.path.join(directory, "keywords")
-            in_child(write_shape, path, shape, size)
-            if not outputs_match(args.keysort, path, directory):
-                sys.exit(f"outputs differ: {shape}, {size} lines")
-            times = {"keysort": [], "sort": []}
-            memory = {"keysort": 0, "sort": 0}
+        path = os.path.join(directory, "keywords")
+        for order, size in cells:
+            in_child(write_order, path, order, size)
+            mismatch = first_mismatch(keysorts, path, directory)
+            if mismatch:
+                sys.exit(f"{mismatch} and sort differ: {order}, {size:,} lines")
+            times = {name: [] for name in programs}
+            memory = {name: 0 for name in programs}
             for _ in range(args.runs):
-                for name, command in (("keysort", [args.keysort, path]),
-                                      ("sort", ["sort", path])):
-                    seconds, peak = run(command)
+                for name, command in programs.items():
+                    seconds, peak = run(command + [path])
                     times[name].append(seconds)
                     memory[name] = max(memory[name], peak)
-            ours = statistics.median(times["keysort"])
-            theirs = statistics.median(times["sort"])
-            print(f"| {shape} | {size:,} | {ours:.3f} | {theirs:.3f} "
-                  f"| {ours / theirs:.2f} | {memory['keysort'] / 1024:.1f} "
-                  f"| {memory['sort'] / 1024:.1f} |", flush=True)
-
-        path = os.path.join(directory, "keywords")
-        in_child(ascending_huge, path, HUGE)
-        if not outputs_match(args.keysort, path, directory):
-            sys.exit("outputs differ: 10,000,000 ascending lines")
-        ours, ours_peak = run([args.keysort, path])
-        theirs, theirs_peak = run(["sort", path])
-        print(f"| ascending, one run | {HUGE:,} | {ours:.3f} "
-              f"| {theirs:.3f} | {ours / theirs:.2f} | {ours_peak / 1024:.1f} "
-              f"| {theirs_peak / 1024:.1f} |")
+            median = {name: statistics.median(times[name])
+                      for name in programs}
+            row = [order, f"{size:,}"]
+            row += [f"{median[name]:.3f}" for name in programs]
+            row += [f"{median['keysort'] / median['sort']:.2f}",
+                    f"{median['keysort'] / median['sort -p1']:.2f}"]
+            if second:
+                row.append(f"{median['second'] / median['keysort']:.2f}")
+            row += [f"{memory[name] / 1024:.1f}" for name in programs
+                    if name in ("keysort", "second", "sort")]
+            print("| " + " | ".join(row) + " |", flush=True)
     finally:
         shutil.rmtree(directory)
 

@@ -1,6 +1,9 @@
-# The flags every target is compiled and linked with, set here once, each for
-# the compilers it fits: warnings, the sanitizers, libFuzzer's coverage, and
-# the hardening flags of Debian's own packages.
+# The flags of the build, set here once, each for the compilers it fits:
+# warnings and the tool's language rules on the targets that link them; and,
+# for every target, immediate binding, the sanitizers, libFuzzer's coverage,
+# the standard library's debug mode and the hardening flags of Debian's own
+# packages. Presets and users add to CMAKE_CXX_FLAGS; nothing here replaces
+# it.
 
 option(KEYSORT_SANITIZE
        "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -9,11 +12,30 @@ option(KEYSORT_SANITIZE
 option(KEYSORT_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 option(KEYSORT_DEBIAN_FLAGS
        "Compile and link with the hardening flags of Debian's packages" OFF)
+option(KEYSORT_GLIBCXX_DEBUG
+       "Build with the debug mode of GCC's standard library" OFF)
 
 set(gnu_like $<CXX_COMPILER_ID:GNU,Clang>)
 
-add_compile_options($<${gnu_like}:-Wall> $<${gnu_like}:-Wextra>
-                    $<${gnu_like}:-Wpedantic>)
+# The warnings of every target of the project's own, tests included;
+# GoogleTest, built from its source, keeps its own.
+add_library(keysort_warnings INTERFACE)
+target_compile_options(keysort_warnings INTERFACE
+                       "$<${gnu_like}:-Wall;-Wextra;-Wpedantic>")
+
+# The tool's own code throws nothing and asks no object its type; the targets
+# that link this are held to that. The tests may use the whole language.
+add_library(keysort_tool_language INTERFACE)
+target_compile_options(keysort_tool_language INTERFACE
+                       "$<${gnu_like}:-fno-exceptions;-fno-rtti>")
+target_link_libraries(keysort_tool_language INTERFACE keysort_warnings)
+
+# Every program is bound at start and its relocations made read-only after,
+# so that no lookup of the dynamic linker runs later, on whatever stack the
+# program has left, and the tables it filled cannot be written.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
 
 if(KEYSORT_SANITIZE OR KEYSORT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -28,6 +50,13 @@ if(KEYSORT_FUZZ)
     message(FATAL_ERROR "KEYSORT_FUZZ needs clang, for libFuzzer")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# The debug mode changes the layout of the standard containers, so every
+# object of the build takes it, GoogleTest's included (which is why that
+# build compiles GoogleTest from its source).
+if(KEYSORT_GLIBCXX_DEBUG)
+  add_compile_definitions(_GLIBCXX_DEBUG _GLIBCXX_DEBUG_PEDANTIC)
 endif()
 
 # Debian's flags, as dpkg-buildflags gives them with every hardening feature

@@ -1,8 +1,8 @@
-# Renders the man page as plain text for readers without man(1), with CR LF
-# line ends, as Windows text files have them:
+# Renders the build's man page as plain text for readers without man(1),
+# with CR LF line ends, as Windows text files have them:
 #
-#     cmake -DGROFF=groff -DMAN_PAGE=doc/keysort.1 -DOUTPUT=keysort.txt \
-#       -P cmake/render_manual.cmake
+#     cmake -DGROFF=groff -DMAN_PAGE=build/release/keysort.1 \
+#       -DOUTPUT=keysort.txt -P cmake/render_manual.cmake
 #
 # Plain ASCII, without the overstrikes and escape sequences that a terminal
 # would turn into bold and underlined text.

@@ -23,9 +23,9 @@ namespace {
 
 using namespace std::string_literals;
 
-// Where the tool allocates: the keywords file's stream, the record block and
-// its growth, the tree's node block, the record sort's keys and its stack of
-// waiting groups, the builder's linking path, the sorted list and the output
+// Where the tool allocates: the keywords file's stream, the reader's buffer,
+// the record block and its growth, the tree's node block, the record sort's
+// keys and its stack of waiting groups, the sorted list and the output
 // piece. A site added to the tool must be added here, and reached by the
 // largest input below.
 constexpr std::size_t ALLOCATION_SITES = 9;

@@ -1,7 +1,9 @@
 #include "keyword_reader.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -18,51 +20,115 @@ keyword_records failure(read_status status,
 // however many reads it spans.
 enum class line_state { at_start, in_comment, in_keyword };
 
+// The records stored so far: slots 0 to count - 1 of the block hold texts,
+// and the block has room for `capacity` slots.
+struct record_store {
+  record_block_ptr block;
+  std::size_t count = 0;
+  std::size_t capacity = 1;
+};
+
+// Makes sure the block has a slot for record `count`. The block doubles when
+// full, so that a large file is not copied or remapped once per line; it may
+// move, so no pointer into it is kept across this call.
+bool make_room(record_store& store) {
+  if (store.count < store.capacity) return true;
+  store.capacity *= 2;
+  return resize_array(store.block, SLOT_SIZE * store.capacity);
+}
+
+// Stores the keyword lines that start at `next`, and steps over empty lines,
+// while a slot's worth of bytes is buffered; stops at a comment, or where
+// fewer than SLOT_SIZE bytes are left, and returns where it stopped, always
+// at the start of a line. With a slot's worth buffered, one search of
+// SLOT_SIZE - 1 bytes tells whether a line fits its slot, and one copy of
+// SLOT_SIZE bytes fills the slot: what the copy takes beyond the line feed
+// lies after the text's NUL, inside the slot, where the bytes are undefined.
+// Returns null, with *status set, when a line is too long or the block cannot
+// grow.
+const char* store_whole_lines(const char* next, const char* const end,
+                              record_store& store,
+                              unsigned long long& line_number,
+                              read_status* status) {
+  while (end - next >= static_cast<std::ptrdiff_t>(SLOT_SIZE)) {
+    if (*next == '\n') {
+      ++next;
+      ++line_number;
+      continue;
+    }
+    if (*next == '#') break;
+    // Without a line feed in its first SLOT_SIZE - 1 bytes, the line holds
+    // at least SLOT_SIZE, all buffered: one more than a slot has room for
+    // beside the NUL.
+    const void* line_feed = std::memchr(next, '\n', SLOT_SIZE - 1);
+    if (!line_feed) {
+      *status = read_status::line_too_long;
+      return nullptr;
+    }
+    if (!make_room(store)) {
+      *status = read_status::out_of_memory;
+      return nullptr;
+    }
+    const auto length = static_cast<std::size_t>(
+        static_cast<const char*>(line_feed) + 1 - next);
+    char* const slot = store.block.get() + SLOT_SIZE * store.count;
+    std::memcpy(slot, next, SLOT_SIZE);
+    slot[length] = '\0';  // length <= SLOT_SIZE - 1
+    ++store.count;
+    ++line_number;
+    next += length;
+  }
+  return next;
+}
+
 }  // namespace
 
 keyword_records read_keywords(std::FILE* stream) {
-  record_block_ptr block = allocate_array<char>(SLOT_SIZE);
-  if (!block) return failure(read_status::out_of_memory);
+  record_store store;
+  store.block = allocate_array<char>(SLOT_SIZE);
+  if (!store.block) return failure(read_status::out_of_memory);
+  // On the heap: a buffer of this size would take much of a small stack.
+  const heap_array<char> read_buffer = allocate_array<char>(LINE_BUFFER_SIZE);
+  if (!read_buffer) return failure(read_status::out_of_memory);
 
-  char line_buffer[LINE_BUFFER_SIZE];
   line_state state = line_state::at_start;
-  std::size_t count = 0;
-  std::size_t capacity = 1;  // slots the block has room for
-  std::size_t length = 0;    // bytes of the current keyword stored so far
+  std::size_t length = 0;  // bytes of the current keyword stored so far
   unsigned long long line_number = 1;
   std::size_t got = 0;
 
   do {
-    got = std::fread(line_buffer, 1, sizeof line_buffer, stream);
-    if (got < sizeof line_buffer && std::ferror(stream)) {
+    got = std::fread(read_buffer.get(), 1, LINE_BUFFER_SIZE, stream);
+    if (got < LINE_BUFFER_SIZE && std::ferror(stream)) {
       // Where a directory opens as a stream, its first read is what fails.
       return failure(errno == EISDIR ? read_status::directory
                                      : read_status::read_error);
     }
-    const char* next = line_buffer;
-    const char* const end = line_buffer + got;
+    const char* next = read_buffer.get();
+    const char* const end = next + got;
     while (next < end) {
       switch (state) {
-        case line_state::at_start:
+        case line_state::at_start: {
+          read_status status = read_status::ok;
+          next = store_whole_lines(next, end, store, line_number, &status);
+          if (!next) {
+            return status == read_status::line_too_long
+                       ? failure(status, line_number)
+                       : failure(status);
+          }
+          if (next == end) break;
+          // Fewer than SLOT_SIZE bytes are left, or a comment starts here.
           if (*next == '\n') {
             ++next;
             ++line_number;
           } else if (*next == '#') {
             state = line_state::in_comment;
           } else {
-            // The block doubles when full, so that a large file is not
-            // copied or remapped once per line; it may move, so no pointer
-            // into it is kept across a resize.
-            if (count == capacity) {
-              capacity *= 2;
-              if (!resize_array(block, SLOT_SIZE * capacity)) {
-                return failure(read_status::out_of_memory);
-              }
-            }
+            if (!make_room(store)) return failure(read_status::out_of_memory);
             length = 0;
             state = line_state::in_keyword;
           }
           break;
+        }
 
         case line_state::in_comment: {
           const void* line_feed = std::memchr(next, '\n', end - next);
@@ -84,13 +150,13 @@ keyword_records read_keywords(std::FILE* stream) {
           if (length + piece > SLOT_SIZE - 1) {
             return failure(read_status::line_too_long, line_number);
           }
-          char* slot = block.get() + SLOT_SIZE * count;
+          char* slot = store.block.get() + SLOT_SIZE * store.count;
           std::memcpy(slot + length, next, piece);
           length += piece;
           next = stop;
           if (line_feed) {
             slot[length] = '\0';
-            ++count;
+            ++store.count;
             ++line_number;
             state = line_state::at_start;
           }
@@ -100,17 +166,17 @@ keyword_records read_keywords(std::FILE* stream) {
     }
     // A short read is the end of the file, or an error, in standard C; a
     // stream that would hand out more after it is not asked.
-  } while (got == sizeof line_buffer);
+  } while (got == LINE_BUFFER_SIZE);
 
   if (state == line_state::in_keyword) {
-    block[SLOT_SIZE * count + length] = '\0';
-    ++count;
-  } else if (count == 0) {
-    block[0] = '\0';
+    store.block[SLOT_SIZE * store.count + length] = '\0';
+    ++store.count;
+  } else if (store.count == 0) {
+    store.block[0] = '\0';
   }
 
   keyword_records records;
-  records.record_block = std::move(block);
-  records.count = count;
+  records.record_block = std::move(store.block);
+  records.count = store.count;
   return records;
 }

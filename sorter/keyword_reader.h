@@ -16,8 +16,9 @@
 //        counted, is longer than SLOT_SIZE - 1 (line_number tells which line,
 //        counting from 1, comment and empty lines included); directory when
 //        a read fails because the stream is a directory; read_error when a
-//        read fails otherwise; out_of_memory when the block cannot grow. Each
-//        is detected at once, without reading further.
+//        read fails otherwise; out_of_memory when the block cannot grow or
+//        the buffer of a read cannot be had. Each is detected at once,
+//        without reading further.
 //
 // A line whose first byte is '#' is a comment and an empty line is nothing;
 // both are skipped whole, however long they are.
@@ -33,8 +34,8 @@
 // One record per slot: at most SLOT_SIZE - 1 bytes of text and its NUL.
 inline constexpr std::size_t SLOT_SIZE = 64;
 // The reader's unit of input: one read of the file where the stream is
-// unbuffered, as the tool opens it (keysort.h).
-inline constexpr std::size_t LINE_BUFFER_SIZE = 4096;
+// unbuffered, as the tool opens it (keysort.h), into a buffer on the heap.
+inline constexpr std::size_t LINE_BUFFER_SIZE = 65536;
 
 using record_block_ptr = heap_array<char>;
 

@@ -53,6 +53,19 @@ TEST_P(KeptLines, StoresEachKeptLineInItsSlot) {
   EXPECT_EQ(texts_of(records), GetParam().records);
 }
 
+// Each line of these cases again, now with a slot's worth of bytes buffered
+// after its start, which the reader stores by another path. Empty lines
+// after the last line feed add no record; a last line without one ends the
+// file, and has nothing after it in any file.
+TEST_P(KeptLines, StoresTheSameWithASlotsWorthBuffered) {
+  const std::string& input = GetParam().input;
+  if (!input.empty() && input.back() != '\n') return;
+  const keyword_records records =
+      read_all(input + std::string(SLOT_SIZE, '\n'));
+  ASSERT_EQ(records.status, read_status::ok);
+  EXPECT_EQ(texts_of(records), GetParam().records);
+}
+
 // A comment longer than a read.
 const std::string LONG_COMMENT =
     "#" + std::string(LINE_BUFFER_SIZE + 44, 'c') + "\n";

@@ -1,6 +1,7 @@
 #include "tree_builder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -139,10 +140,17 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
                     start_array_in<sort_key>(node_block, count), &sorted)) {
     return false;
   }
-  // The path holds ranks: the node of rank r is nodes[r].
-  heap_array<std::size_t> path = allocate_array<std::size_t>(count);
-  if (!path) return false;
   keyword_node* const nodes = start_array_in<keyword_node>(node_block, count);
+
+  // The path holds ranks, the node of rank r being nodes[r]. It lives in the
+  // prefix fields of the sorted keys, which sort_records leaves to its caller
+  // and which nothing below reads: their pages are there already, where an
+  // array of its own would take a fresh page for every 512 entries the path
+  // reaches. The path is never deeper than the ranks linked so far, so it
+  // stays within the `count` keys.
+  const auto path = [&sorted](std::size_t depth) -> std::uint64_t& {
+    return sorted[depth].prefix;
+  };
 
   // The texts lie in the block in file order, so of two nodes the one placed
   // later is the one whose text lies further on. The node at the top of the
@@ -152,13 +160,13 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
     const char* const text = record_block + SLOT_SIZE * sorted[rank].index;
     keyword_node* const node = &nodes[rank];
     *node = keyword_node{nullptr, nullptr, text};
-    while (depth > 0 && nodes[path[depth - 1]].text > text) {
-      node->left = &nodes[path[--depth]];
+    while (depth > 0 && nodes[path(depth - 1)].text > text) {
+      node->left = &nodes[path(--depth)];
     }
-    if (depth > 0) nodes[path[depth - 1]].right = node;
-    path[depth++] = rank;
+    if (depth > 0) nodes[path(depth - 1)].right = node;
+    path(depth++) = rank;
   }
-  if (count > 0) *root = &nodes[path[0]];
+  if (count > 0) *root = &nodes[path(0)];
   return true;
 }
 
