@@ -18,8 +18,8 @@
 //        with it (not with free_tree, which releases nodes made one by one).
 //        The texts stay in the record block, which must outlive the tree.
 // Fails: false when memory runs out for the nodes, for the sort's keys or
-//        the sort's own space, or for the linking path; all of it is then
-//        already released and *tree is left as it was.
+//        for the sort's own space; all of it is then already released and
+//        *tree is left as it was.
 
 #ifndef KEYSORT_TREE_BUILDER_H_
 #define KEYSORT_TREE_BUILDER_H_
