@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "keysort.h"
 #include "keysort_process.h"
 #include "keyword_sets.h"
+#include "keyword_writer.h"
 #include "memory_checkers.h"
 #include "messages.h"
 #include "named_cases.h"

@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  x \n\t\n   \n",
                   {"  x \n", "\t\n", "   \n"}},
         kept_case{"HashCountsOnlyFirst", " #x\nx#\n", {" #x\n", "x#\n"}},
+        kept_case{"TwoHashesMakeAComment", "##x\n##\nk\n", {"k\n"}},
         kept_case{"NulCutsRecord", "ab\0cd\n"s, {"ab"}},
         kept_case{"LeadingNulIsEmptyRecord", "\0zz\nk\n"s, {"", "k\n"}},
         kept_case{"MissingFinalLineFeed", "a\nb", {"a\n", "b"}},
