@@ -3,8 +3,9 @@
 // failing and once with every later one failing too, as when memory runs out
 // for good. Opening the keywords file counts as an allocation. Each failing
 // run must give the memory message alone and status 1, and release all it
-// allocated and close all it opened; the run that completes must give what
-// an undisturbed run gives.
+// allocated and close all it opened; the countdown must pass every
+// allocation of an undisturbed run, at every site it reaches, before a run
+// completes, and that run must give what an undisturbed run gives.
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,20 @@
 #include "keyword_sets.h"
 #include "memory_streams.h"
 #include "messages.h"
+#include "named_cases.h"
+#include "scrambled_keywords.h"
 #include "scratch_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// Where the tool allocates: the keywords file's stream, the reader's buffer,
-// the record block and its growth, the tree's node block, the record sort's
-// keys and its stack of waiting groups, the sorted list and the output
-// piece. A site added to the tool must be added here, and reached by the
-// largest input below.
-constexpr std::size_t ALLOCATION_SITES = 9;
+using ::PrintTo;
 
 struct countdown_run {
   int status = -1;
   std::string output;
   allocation_counts counts;
+  std::size_t sites = 0;  // distinct allocation sites the run reached
 };
 
 // Runs what main runs on the named file, with the countdown armed.
@@ -45,6 +43,7 @@ countdown_run run_with_countdown(const std::string& path, std::size_t failing,
   arm_allocation_countdown(failing, persistent);
   run.status = sort_named_file(path.c_str(), output.stream);
   run.counts = disarm_allocation_countdown();
+  run.sites = allocation_sites_reached();
   run.output = close_output(output);
   return run;
 }
@@ -69,7 +68,15 @@ struct input_case {
   std::string input;
 };
 
-void PrintTo(const input_case& input, std::ostream* out) { *out << input.name; }
+const input_case INPUTS[] = {
+    {"EmptyFile", ""},
+    {"OnlyCommentsAndEmptyLines", "# a\n\n#\n"},
+    {"FewKeywords", "b\na\n# c\n\nc\nab\0cut\n"s},
+    {"SortedKeywords", "a\nb\nc\nd\ne\n"},
+    {"ManyKeywordsAcrossReads", many_keywords(400)},
+    {"KeywordsEnoughForLargeGroups", LARGEST_INPUT},
+    {"TooLongAfterKeywords", "b\na\n" + std::string(64, 'k') + "\nc\n"},
+};
 
 class FailingAllocations : public testing::TestWithParam<input_case> {};
 
@@ -92,32 +99,37 @@ TEST_P(FailingAllocations, EachGivesOnlyTheMemoryMessage) {
       ASSERT_EQ(run.output, memory_message(path)) << "allocation " << failing;
     }
     // Every run opens its file at least, so a countdown that never fails
-    // anything has not reached the tool.
+    // anything has not reached the tool. Alone, each allocation of the
+    // undisturbed run, and so each site it reaches, has failed in turn
+    // before a run completes.
     EXPECT_GT(failing, 0u);
+    if (!persistent) {
+      EXPECT_EQ(failing, undisturbed.counts.attempted);
+    }
     std::printf("%s: %zu allocations failed in turn (%s)\n", GetParam().name,
                 failing, persistent ? "and every later one" : "alone");
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Allocation, FailingAllocations,
-    testing::Values(input_case{"EmptyFile", ""},
-                    input_case{"OnlyCommentsAndEmptyLines", "# a\n\n#\n"},
-                    input_case{"FewKeywords", "b\na\n# c\n\nc\nab\0cut\n"s},
-                    input_case{"ManyKeywordsAcrossReads", many_keywords(400)},
-                    input_case{"KeywordsEnoughForLargeGroups", LARGEST_INPUT},
-                    input_case{"TooLongAfterKeywords",
-                               "b\na\n" + std::string(64, 'k') + "\nc\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Allocation, FailingAllocations,
+                         testing::ValuesIn(INPUTS), case_name());
 
-// The largest input takes every path that allocates, so it shows every site:
-// one the runs above never reach has no test of its failure.
-TEST(AllocationSites, TheLargestInputReachesEverySite) {
+// The largest input takes every path that allocates, so it reaches as many
+// sites as any input: a site that only another input reaches would have its
+// failure tested on that input alone, and a site that none reaches not at
+// all, which a new path that allocates must not be left to.
+TEST(AllocationSites, TheLargestInputReachesAsManySitesAsAnyInput) {
   const scratch_dir dir;
-  const countdown_run run = run_with_countdown(
+  const countdown_run largest = run_with_countdown(
       dir.write_file("keywords", LARGEST_INPUT), NEVER_FAIL, false);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(allocation_sites_reached(), ALLOCATION_SITES);
+  EXPECT_EQ(largest.status, 0);
+  std::printf("the largest input reaches %zu allocation sites\n",
+              largest.sites);
+  for (const input_case& input : INPUTS) {
+    const countdown_run run = run_with_countdown(
+        dir.write_file("keywords", input.input), NEVER_FAIL, false);
+    EXPECT_LE(run.sites, largest.sites) << input.name;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Makes a read fail at every call and at every byte of a run, and a write
-// fail at every call and at every byte of its output. A failed read must give
-// the read-error message alone; a failed write must give status 1, and, when
-// the output was the sorted list, the one message on standard error. Never is
-// a partial list passed off as success, and what was written before a failed
-// write is always a prefix of the whole output: nothing goes out after it.
+// fail at every call and at every byte of its output, and closing the output
+// fail. A failed read must give the read-error message alone; a failed write
+// or close must give status 1, and, when the output was the sorted list, the
+// one message on standard error. Never is a partial list passed off as
+// success, and what was written before a failed write is always a prefix of
+// the whole output: nothing goes out after it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,11 +20,16 @@
 #include "keysort.h"
 #include "keyword_reader.h"
 #include "keyword_sets.h"
-#include "memory_streams.h"
+#include "keyword_writer.h"
 #include "messages.h"
+#include "named_cases.h"
 #include "pipeline.h"
+#include "scrambled_keywords.h"
+#include "scratch_dir.h"
 
 namespace {
+
+using ::PrintTo;
 
 using namespace std::string_literals;
 
@@ -53,8 +59,6 @@ struct read_case {
   const char* name;
   std::string input;
 };
-
-void PrintTo(const read_case& read, std::ostream* out) { *out << read.name; }
 
 class ReadFaults : public testing::TestWithParam<read_case> {};
 
@@ -94,12 +98,12 @@ TEST_P(ReadFaults, FailingAtEveryByteGivesTheReadError) {
               GetParam().name, input.size() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ReadFaults,
-    testing::Values(read_case{"EmptyFile", ""},
-                    read_case{"OnlyComments", "# one\n\n# two\n"},
-                    read_case{"Keywords", keywords(150)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ReadFaults,
+                         testing::Values(read_case{"EmptyFile", ""},
+                                         read_case{"OnlyComments",
+                                                   "# one\n\n# two\n"},
+                                         read_case{"Keywords", keywords(150)}),
+                         case_name());
 
 // A read that fails once, wherever it strikes, is a read error; and it is the
 // last read, although the calls after it would go on handing out bytes, so
@@ -147,38 +151,44 @@ class captured_stderr {
   int saved_;
 };
 
-// What a run writes: one of the steps of main that write, up to the exit
-// status it returns.
-using output_steps = std::function<int(std::FILE* output)>;
-
+// A run of the tool as main makes it, on the command line `command_line`,
+// into `sink`, with standard error taken over.
 struct write_run {
   int status = -1;
   std::string err;
 };
 
-write_run run_into(byte_sink& sink, bool buffered, const output_steps& steps) {
+write_run run_into(byte_sink& sink, bool buffered,
+                   const std::vector<std::string>& command_line) {
   std::FILE* output = open_sink(sink);
   if (!output) std::abort();
   if (!buffered && std::setvbuf(output, nullptr, _IONBF, 0) != 0) {
     std::abort();
   }
+  std::vector<const char*> argv;
+  argv.reserve(command_line.size());
+  for (const std::string& argument : command_line) {
+    argv.push_back(argument.c_str());
+  }
   captured_stderr captured;
   write_run run;
-  run.status = steps(output);
-  // After a failed write, closing fails too; the run has said so.
-  static_cast<void>(std::fclose(output));
+  run.status = run_keysort(static_cast<int>(argv.size()), argv.data(), output);
   run.err = captured.text();
+  // Whatever happened, the run has closed its output, once.
+  EXPECT_EQ(sink.closes, 1);
   return run;
 }
 
+// The command line of a run, with the files it names made in `dir`.
+using command_line_in =
+    std::function<std::vector<std::string>(const scratch_dir& dir)>;
+
 struct write_case {
   const char* name;
-  output_steps steps;
+  command_line_in command_line;
   int status;            // of the undisturbed run
   bool reports_failure;  // a failed write of it is reported on stderr
 };
-
-void PrintTo(const write_case& write, std::ostream* out) { *out << write.name; }
 
 // Every byte of a short output; of a long one, the bytes at and around each
 // piece boundary and its two ends, where a writer goes wrong.
@@ -196,19 +206,28 @@ std::vector<std::size_t> failing_bytes(std::size_t size) {
 
 class WriteFaults : public testing::TestWithParam<write_case> {
  protected:
+  write_run run(byte_sink& sink, bool buffered) {
+    return run_into(sink, buffered, command_line_);
+  }
+
   // The undisturbed output, checked to come out whole a call at a time.
   std::string full_output() {
     byte_sink sink;
-    const write_run run = run_into(sink, false, GetParam().steps);
-    EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.err, "");
+    const write_run undisturbed = run(sink, false);
+    EXPECT_EQ(undisturbed.status, GetParam().status);
+    EXPECT_EQ(undisturbed.err, "");
     return sink.written;
   }
 
-  void expect_failed(const write_run& run) {
-    ASSERT_EQ(run.status, 1);
-    ASSERT_EQ(run.err, GetParam().reports_failure ? write_error_message() : "");
+  void expect_failed(const write_run& failed) {
+    ASSERT_EQ(failed.status, 1);
+    ASSERT_EQ(failed.err,
+              GetParam().reports_failure ? write_error_message() : "");
   }
+
+ private:
+  const scratch_dir dir_;
+  const std::vector<std::string> command_line_ = GetParam().command_line(dir_);
 };
 
 TEST_P(WriteFaults, FailingAtEveryByteGivesStatusOne) {
@@ -216,8 +235,8 @@ TEST_P(WriteFaults, FailingAtEveryByteGivesStatusOne) {
   for (bool buffered : {true, false}) {
     for (std::size_t byte : failing_bytes(full.size())) {
       byte_sink sink{.failing_byte = byte};
-      const write_run run = run_into(sink, buffered, GetParam().steps);
-      ASSERT_NO_FATAL_FAILURE(expect_failed(run)) << "byte " << byte;
+      const write_run failed = run(sink, buffered);
+      ASSERT_NO_FATAL_FAILURE(expect_failed(failed)) << "byte " << byte;
       ASSERT_EQ(sink.written, full.substr(0, byte)) << "byte " << byte;
     }
   }
@@ -233,13 +252,13 @@ TEST_P(WriteFaults, FailingAtEveryCallGivesStatusOne) {
     std::size_t call = 0;
     for (;; ++call) {
       byte_sink sink{.failing_call = call};
-      const write_run run = run_into(sink, buffered, GetParam().steps);
+      const write_run failed = run(sink, buffered);
       if (sink.calls <= call) {
-        EXPECT_EQ(run.status, GetParam().status);
+        EXPECT_EQ(failed.status, GetParam().status);
         EXPECT_EQ(sink.written, full);
         break;
       }
-      ASSERT_NO_FATAL_FAILURE(expect_failed(run)) << "call " << call;
+      ASSERT_NO_FATAL_FAILURE(expect_failed(failed)) << "call " << call;
       // Only this call failed: had the run gone on writing, the output
       // would lack a piece in its middle.
       ASSERT_EQ(sink.written, full.substr(0, sink.written.size()))
@@ -250,10 +269,24 @@ TEST_P(WriteFaults, FailingAtEveryCallGivesStatusOne) {
   }
 }
 
-// Sorts `input` as a file named "keywords".
-output_steps sorting(std::string input) {
-  return [input = std::move(input)](std::FILE* output) {
-    return sort_as_main_does(open_input(input), output);
+// Every byte was taken, and only closing reports that they did not all reach
+// the file: the run must not pass that off as success, even when there was
+// nothing to write.
+TEST_P(WriteFaults, FailingAtCloseGivesStatusOne) {
+  const std::string full = full_output();
+  for (bool buffered : {true, false}) {
+    byte_sink sink{.failing_close = true};
+    const write_run failed = run(sink, buffered);
+    ASSERT_NO_FATAL_FAILURE(expect_failed(failed))
+        << (buffered ? "buffered" : "unbuffered");
+    EXPECT_EQ(sink.written, full);
+  }
+}
+
+command_line_in sorting(std::string input) {
+  return [input = std::move(input)](const scratch_dir& dir) {
+    return std::vector<std::string>{"keysort",
+                                    dir.write_file("keywords", input)};
   };
 }
 
@@ -264,15 +297,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Four pieces, the last one short, so that a write fails at the
         // first, in the middle and at the last.
         write_case{"SortedListOfFourPieces", sorting(keywords(4200)), 0, true},
+        write_case{"EmptySortedList", sorting("# no keyword\n"), 0, true},
         write_case{"TooLongMessage", sorting(std::string(64, 'k')), 1, false},
-        write_case{
-            "UsageMessage",
-            [](std::FILE* output) { return report_usage(output, "keysort"); },
-            1, false},
-        write_case{
-            "OpenErrorMessage",
-            [](std::FILE* output) { return sort_named_file("", output); }, 1,
-            false}),
-    [](const auto& info) { return std::string(info.param.name); });
+        write_case{"UsageMessage",
+                   [](const scratch_dir&) {
+                     return std::vector<std::string>{"keysort"};
+                   },
+                   1, false},
+        write_case{"OpenErrorMessage",
+                   [](const scratch_dir& dir) {
+                     return std::vector<std::string>{
+                         "keysort", utf8_string(dir.path() / "missing")};
+                   },
+                   1, false}),
+    case_name());
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The structure-aware libFuzzer target: each input is read as the parameters
-// of a keyword set (drawn_shape in keyword_sets.h), so that the fuzzer
+// of a keyword set (drawn_shape in drawn_shapes.h), so that the fuzzer
 // searches stems, groups, sizes around thresholds and orders rather than
 // bytes; the set it makes goes through the record sort, the tree builder and
 // the whole pipeline, each held against its reference (sort_checks.h). A

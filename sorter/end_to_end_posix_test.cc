@@ -7,22 +7,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "keysort.h"
 #include "keysort_process.h"
+#include "keyword_sets.h"
+#include "keyword_writer.h"
 #include "memory_checkers.h"
 #include "messages.h"
-#include "sort_cases.h"
+#include "named_cases.h"
+#include "output_order.h"
+#include "scrambled_keywords.h"
 
 namespace {
+
+using ::PrintTo;
 
 // Where strace is, or empty when it is not installed.
 std::string strace_path() {
@@ -89,10 +92,6 @@ struct failed_open_case {
   std::string (*message)(const std::string& name, const std::string& line_end);
 };
 
-void PrintTo(const failed_open_case& open, std::ostream* out) {
-  *out << open.name;
-}
-
 class FailedOpen : public Keysort,
                    public testing::WithParamInterface<failed_open_case> {};
 
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      memory_message},
                     failed_open_case{"AccessRefusedIsTheOpenError", "EACCES",
                                      open_error_message}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 // A write that fails once, as to a disk full for a moment, must end the
 // output there: what reached it is a prefix of the sorted keywords, whole
@@ -158,17 +157,11 @@ TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
 // Nothing large lives on the stack, and how deep the sort goes does not
 // depend on the stack, so the smallest stack a program is likely to get will
 // do, for the inputs that make the sort go deepest too: texts that are
-// prefixes of one another, parted one byte at a time, and texts that share
-// a long stem before they part.
+// prefixes of one another, parted one byte at a time, texts that share a
+// long stem before they part, and a trie that keeps a group waiting under
+// every byte at every depth.
 TEST_F(Keysort, SortsWithASmallStack) {
   std::mt19937 random(5);
-  const auto letters = [&](std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-      text += static_cast<char>('a' + random() % 26);
-    }
-    return text;
-  };
   std::vector<std::string> cycle;
   for (std::size_t i = 0; i < 1'000; ++i) {
     cycle.push_back(std::string(1 + i % 62, 'a') + "\n");
@@ -178,29 +171,26 @@ TEST_F(Keysort, SortsWithASmallStack) {
     prefixes.push_back(std::string(1 + random() % 62, 'a') + "\n");
   }
   std::vector<std::string> stem;
-  const std::string shared = letters(55);
+  const std::string shared = letters(55, random);
   for (std::size_t i = 0; i < 70'000; ++i) {
-    stem.push_back(shared + letters(random() % 8) + "\n");
+    stem.push_back(shared + letters(random() % 8, random) + "\n");
   }
-  std::vector<std::string> scrambled;
-  const std::string scrambled_file = scrambled_keywords_file(5'000);
-  for (std::size_t start = 0; start < scrambled_file.size();) {
-    const std::size_t end = scrambled_file.find('\n', start) + 1;
-    scrambled.push_back(scrambled_file.substr(start, end - start));
-    start = end;
-  }
-  for (std::vector<std::string>* lines :
-       {&cycle, &prefixes, &stem, &scrambled}) {
-    std::string file;
-    for (const std::string& line : *lines) file += line;
-    std::sort(lines->begin(), lines->end());
-    std::string sorted;
-    for (const std::string& line : *lines) sorted += line;
-    const std::string name = write_file("keywords", file);
+  // Pairs under 250 bytes at each of the 61 depths a line has room for.
+  constexpr std::size_t BUCKETS = 250;
+  std::vector<std::string> trie = keyword_set(
+      keyword_set_shape{.group_sizes = {2 * BUCKETS * (LONGEST_TEXT - 1)},
+                        .tails = tail_kind::trie_under_least,
+                        .distinct_tails = BUCKETS});
+  std::vector<std::string> scrambled = scrambled_keywords(
+      5'000,
+      [](std::size_t n) { return "keyword " + std::to_string(n) + "\n"; });
+  for (const std::vector<std::string>* lines :
+       {&cycle, &prefixes, &stem, &trie, &scrambled}) {
+    const std::string name = write_file("keywords", keywords_file_of(*lines));
     const run_result result =
         run({.args = {name}, .posix = {.stack_limit = 64u << 10}});
-    EXPECT_EQ(result.status, 0) << lines->back();
-    EXPECT_TRUE(result.out == sorted) << lines->back();
+    EXPECT_EQ(result.status, 0) << lines->front();
+    EXPECT_TRUE(result.out == expected_output(*lines)) << lines->front();
     EXPECT_EQ(result.err, "");
   }
 }

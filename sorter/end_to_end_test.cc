@@ -10,11 +10,13 @@
 #include "keysort_process.h"
 #include "memory_checkers.h"
 #include "messages.h"
+#include "named_cases.h"
 #include "sort_cases.h"
 
 namespace {
 
 using namespace std::string_literals;
+using ::PrintTo;
 
 TEST_F(Keysort, MissingOrEmptyArgumentPrintsUsageWithTheInvocationName) {
   for (const std::vector<std::string>& args :
@@ -54,9 +56,7 @@ TEST_P(Sorts, WritesKeptLinesInByteOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keysort, Sorts, testing::ValuesIn(SORT_CASES),
-                         [](const auto& info) {
-                           return std::string(info.param.name);
-                         });
+                         case_name());
 
 TEST_F(Keysort, ArgumentsAfterTheFirstAreIgnored) {
   const run_result result = run({.args = {write_file("keywords", "b\na\n"),

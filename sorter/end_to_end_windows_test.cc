@@ -9,18 +9,19 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "keysort_process.h"
 #include "messages.h"
+#include "named_cases.h"
+#include "scrambled_keywords.h"
 #include "scratch_dir.h"
-#include "sort_cases.h"
 
 namespace {
 
 using namespace std::string_literals;
+using ::PrintTo;
 
 // Runs keysort on a file holding `input`.
 run_result run_on(const scratch_dir& scratch, const std::string& input,
@@ -46,8 +47,6 @@ struct text_case {
   std::string input;
   std::string output;  // one line feed per line end, as in sort_cases.h
 };
-
-void PrintTo(const text_case& text, std::ostream* out) { *out << text.name; }
 
 class TextStream : public testing::TestWithParam<text_case> {};
 
@@ -89,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"SixtyTwoBytesAndCarriageReturnLineFeedFit",
                   std::string(62, 'k') + "\r\na\r\n",
                   "a\n" + std::string(62, 'k') + "\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 // A Ctrl-Z ends the file wherever it lies, at or past the ends of the
 // reader's reads and of the runtime's 4 KiB blocks; the keyword it cuts short
@@ -123,17 +122,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, CtrlZ,
                            return "At" + std::to_string(info.param);
                          });
 
-struct too_long_case {
+struct too_long_text_case {
   const char* name;
   std::string input;
   unsigned long long line;
 };
 
-void PrintTo(const too_long_case& too_long, std::ostream* out) {
-  *out << too_long.name;
-}
-
-class TooLongAsText : public testing::TestWithParam<too_long_case> {};
+class TooLongAsText : public testing::TestWithParam<too_long_text_case> {};
 
 TEST_P(TooLongAsText, NamesTheLineCountedByLineFeeds) {
   const scratch_dir scratch;
@@ -148,41 +143,39 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, TooLongAsText,
     testing::Values(
         // Read as it is on disk, the line of 62 bytes would be too long.
-        too_long_case{"SixtyThreeBytesAndCarriageReturnLineFeed",
-                      "a\r\n" + std::string(62, 'k') + "\r\n# comment\r\n\r\n" +
-                          std::string(63, 'k') + "\r\nb\r\n",
-                      5},
-        too_long_case{"LoneCarriageReturnCounts",
-                      "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
-        too_long_case{"LoneCarriageReturnsEndNoLine",
-                      "a\rb\rc\r\n" + std::string(64, 'k'), 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+        too_long_text_case{"SixtyThreeBytesAndCarriageReturnLineFeed",
+                           "a\r\n" + std::string(62, 'k') +
+                               "\r\n# comment\r\n\r\n" + std::string(63, 'k') +
+                               "\r\nb\r\n",
+                           5},
+        too_long_text_case{"LoneCarriageReturnCounts",
+                           "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
+        too_long_text_case{"LoneCarriageReturnsEndNoLine",
+                           "a\rb\rc\r\n" + std::string(64, 'k'), 2}),
+    case_name());
 
 // keysort.exe's manifest makes its code page UTF-8, so that the runtime hands
 // it a file name in any script whole, and the message names a missing one as
 // it was given. In an ANSI code page such as 1252 these names would arrive
 // with question marks for the letters it lacks, and é as one byte.
 struct file_name_case {
-  const char* label;
-  const char* name;  // in UTF-8
+  const char* name;
+  const char* file_name;  // in UTF-8
 };
-
-void PrintTo(const file_name_case& file, std::ostream* out) {
-  *out << file.label;
-}
 
 class FileName : public testing::TestWithParam<file_name_case> {};
 
 TEST_P(FileName, OpensInAnyScriptAndIsNamedAsGiven) {
   const scratch_dir scratch;
-  const std::string name = scratch.write_file(GetParam().name, "b\r\na\r\n");
+  const std::string name =
+      scratch.write_file(GetParam().file_name, "b\r\na\r\n");
   const run_result sorted = run_keysort({.args = {name}}, scratch.path());
   EXPECT_EQ(sorted.status, 0);
   EXPECT_EQ(sorted.out, as_written("a\nb\n"));
   EXPECT_EQ(sorted.err, "");
 
   const std::string missing =
-      utf8_string(scratch.path()) + "\\missing " + GetParam().name;
+      utf8_string(scratch.path()) + "\\missing " + GetParam().file_name;
   const run_result result = run_keysort({.args = {missing}}, scratch.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, as_written(open_error_message(missing)));
@@ -195,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     file_name_case{"Chinese", "鍵.txt"},
                     file_name_case{"Emoji", "🔑 keys.txt"},
                     file_name_case{"AccentsOfTheAnsiCodePage", "résumé.txt"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    case_name());
 
 // A file that the test holds open without sharing: no other process may
 // open it, for reading or anything else, while the test keeps the handle.

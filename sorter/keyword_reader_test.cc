@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "named_cases.h"
 #include "scratch_dir.h"
 
 namespace {
+
+using ::PrintTo;
 
 using namespace std::string_literals;
 
@@ -41,8 +44,6 @@ struct kept_case {
   std::string input;
   std::vector<std::string> records;
 };
-
-void PrintTo(const kept_case& kept, std::ostream* out) { *out << kept.name; }
 
 class KeptLines : public testing::TestWithParam<kept_case> {};
 
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  x \n\t\n   \n",
                   {"  x \n", "\t\n", "   \n"}},
         kept_case{"HashCountsOnlyFirst", " #x\nx#\n", {" #x\n", "x#\n"}},
+        kept_case{"TwoHashesMakeAComment", "##x\n##\nk\n", {"k\n"}},
         kept_case{"NulCutsRecord", "ab\0cd\n"s, {"ab"}},
         kept_case{"LeadingNulIsEmptyRecord", "\0zz\nk\n"s, {"", "k\n"}},
         kept_case{"MissingFinalLineFeed", "a\nb", {"a\n", "b"}},
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         kept_case{"KeywordEndingWithARead",
                   KEYWORD_ENDING_A_READ + "k\n",
                   {"keyword89\n", "k\n"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 TEST(Reader, SlotsAreSixtyFourBytesApartInFileOrder) {
   const keyword_records records = read_all("one\ntwo\nthree\n");
@@ -177,10 +179,6 @@ struct too_long_case {
   unsigned long long line_number;
 };
 
-void PrintTo(const too_long_case& too_long, std::ostream* out) {
-  *out << too_long.name;
-}
-
 class TooLong : public testing::TestWithParam<too_long_case> {};
 
 TEST_P(TooLong, NamesTheLineAndKeepsNothing) {
@@ -203,6 +201,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "ab\0"s + std::string(61, 'k') + "\n", 1},
         too_long_case{"FarBeyondTheLineBuffer", "k\n" + std::string(10000, 'k'),
                       2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The keyword tree: an unbalanced binary search tree that puts keyword texts
-// in order.
+// The keyword tree: an unbalanced binary search tree of keyword texts, whose
+// in-order walk lists them in the order the tool writes them.
 //
 // Order: byte by byte, each byte taken as unsigned, the first difference
 // deciding and a text that ends first being the smaller; that is strcmp.
@@ -10,9 +10,11 @@
 // inserted later is listed first.
 //
 // Use:   new_node and insert_node, called once per record in file order,
-//        define the tree; the tool itself builds that same tree, node for
-//        node, with build_tree (tree_builder.h), which is tested against
-//        them, and then lists it with flatten_tree.
+//        define the tree. The tool itself inserts nothing: the records are
+//        put in order by the record sort (record_sort.h), and build_tree
+//        (tree_builder.h) links that same tree, node for node, from the
+//        sorted order; it is tested against new_node and insert_node. The
+//        tool then lists the tree with flatten_tree.
 // Owns:  a tree owns its nodes. Those made one by one with new_node go back
 //        through free_tree; build_tree makes a whole tree in one block,
 //        released with it. A node points at its text but does not own it:

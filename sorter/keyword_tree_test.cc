@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <numeric>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "named_cases.h"
+#include "output_order.h"
+
 namespace {
+
+using ::PrintTo;
 
 // Inserts every text in order and returns the root.
 keyword_node* build(const std::vector<std::string>& texts) {
@@ -94,18 +96,16 @@ TEST(Tree, FlattenStartsAtTheGivenIndexAndReturnsTheNext) {
 }
 
 // Each pair is in keyword order: the first sorts strictly before the second.
-struct order_case {
+struct ordered_pair {
   const char* name;
   std::string smaller;
   std::string greater;
 };
 
-void PrintTo(const order_case& pair, std::ostream* out) { *out << pair.name; }
-
-class KeywordOrder : public testing::TestWithParam<order_case> {};
+class KeywordOrder : public testing::TestWithParam<ordered_pair> {};
 
 TEST_P(KeywordOrder, ListsTheSmallerFirstWhicheverComesFirst) {
-  const order_case& pair = GetParam();
+  const ordered_pair& pair = GetParam();
   for (bool smaller_first : {true, false}) {
     const std::vector<std::string> texts =
         smaller_first ? std::vector{pair.smaller, pair.greater}
@@ -120,15 +120,15 @@ TEST_P(KeywordOrder, ListsTheSmallerFirstWhicheverComesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tree, KeywordOrder,
-    testing::Values(order_case{"TabBeforeLineFeed", "key\t\n", "key\n"},
-                    order_case{"LineFeedBeforeBlank", "key\n", "key word\n"},
-                    order_case{"LineFeedBeforePrintable", "key\n", "keys\n"},
-                    order_case{"MissingLineFeedFirst", "key", "key\n"},
-                    order_case{"UpperBeforeLower", "Zebra\n", "apple\n"},
-                    order_case{"AsciiBeforeHighBytes", "~\n", "\x80\n"},
-                    order_case{"HighBytesUnsigned", "\x80\n", "\xff\n"},
-                    order_case{"EmptyFirst", "", "\t"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(ordered_pair{"TabBeforeLineFeed", "key\t\n", "key\n"},
+                    ordered_pair{"LineFeedBeforeBlank", "key\n", "key word\n"},
+                    ordered_pair{"LineFeedBeforePrintable", "key\n", "keys\n"},
+                    ordered_pair{"MissingLineFeedFirst", "key", "key\n"},
+                    ordered_pair{"UpperBeforeLower", "Zebra\n", "apple\n"},
+                    ordered_pair{"AsciiBeforeHighBytes", "~\n", "\x80\n"},
+                    ordered_pair{"HighBytesUnsigned", "\x80\n", "\xff\n"},
+                    ordered_pair{"EmptyFirst", "", "\t"}),
+    case_name());
 
 TEST(Tree, RandomInputListsInOrderWithLaterTiesFirst) {
   std::mt19937 random(12345);
@@ -138,12 +138,7 @@ TEST(Tree, RandomInputListsInOrderWithLaterTiesFirst) {
   }
   keyword_node* root = build(texts);
 
-  std::vector<std::size_t> expected(texts.size());
-  std::iota(expected.begin(), expected.end(), 0);
-  std::sort(expected.begin(), expected.end(),
-            [&](std::size_t a, std::size_t b) {
-              return texts[a] != texts[b] ? texts[a] < texts[b] : a > b;
-            });
+  const std::vector<std::size_t> expected = output_order(texts);
   const std::vector<const char*> list = flatten(root, texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     ASSERT_EQ(list[i], texts[expected[i]].c_str()) << "entry " << i;

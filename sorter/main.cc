@@ -12,12 +12,5 @@ int main(int argc, char* argv[]) {
   // reported as such, instead of the signal ending the run without a word.
   static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif
-  const char* program_name = argc > 0 && argv[0] ? argv[0] : "keysort";
-  const char* file_name = argc > 1 ? argv[1] : nullptr;
-
-  if (!file_name || file_name[0] == '\0') {
-    return report_usage(stdout, program_name);
-  }
-
-  return sort_named_file(file_name, stdout);
+  return run_keysort(argc, argv, stdout);
 }

@@ -12,8 +12,8 @@ namespace {
 // The slot `text` starts, or `count` when it starts none of them. Addresses
 // are compared as numbers, since a pointer outside the block may not be
 // compared with one inside.
-std::size_t slot_of(const char* record_block, std::size_t count,
-                    const char* text) {
+std::size_t record_slot_of(const char* record_block, std::size_t count,
+                           const char* text) {
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(text) -
                                 reinterpret_cast<std::uintptr_t>(record_block);
   if (offset % SLOT_SIZE != 0 || offset / SLOT_SIZE >= count) return count;
@@ -47,7 +47,8 @@ sorted_list_check find_sorted_list_fault(const char* record_block,
   }
   std::size_t previous = count;
   for (std::size_t rank = 0; rank < count; ++rank) {
-    const std::size_t slot = slot_of(record_block, count, sorted_list[rank]);
+    const std::size_t slot =
+        record_slot_of(record_block, count, sorted_list[rank]);
     if (slot == count) return {sorted_list_fault::outside_the_block, rank};
     if (rank > 0) {
       if (slot == previous) return {sorted_list_fault::repeated, rank};

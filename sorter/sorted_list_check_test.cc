@@ -11,8 +11,11 @@
 
 #include "keyword_reader.h"
 #include "keyword_sets.h"
+#include "named_cases.h"
 
 namespace {
+
+using ::PrintTo;
 
 // Records b, a, c, a: in order, slot 3 (the later a) comes first.
 const std::vector<std::string> LINES = {"b\n", "a\n", "c\n", "a\n"};
@@ -23,8 +26,6 @@ struct list_case {
   sorted_list_fault fault;
   std::size_t rank;
 };
-
-void PrintTo(const list_case& list, std::ostream* out) { *out << list.name; }
 
 class SortedListCheck : public testing::TestWithParam<list_case> {};
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, 1, 0, 4},
                   sorted_list_fault::outside_the_block,
                   3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 TEST(CheckedDeathTest, AFaultStopsTheRunWithAMessage) {
   const std::vector<char> block = record_block_of(LINES);

@@ -1,30 +1,35 @@
 // Checks the record sort, the tree builder and the whole pipeline against
-// their references (sort_checks.h) on the shared keyword sets
-// (keyword_sets.h): each order case at counts around the sizes where the code
-// changes its way, every shape of every family, the named sets, and a sweep
-// of shapes drawn from fixed seeds; and the kept inputs of the
-// structure-aware fuzz target. Each check runs on each kind of set on its
-// own, so that a failure names what failed and on which set.
+// their references (sort_checks.h) on the shared keyword set shapes
+// (keyword_set_tables.h): each order case at counts around the sizes where
+// the code changes its way, every shape of every family, and a sweep of
+// shapes drawn from fixed seeds; and the kept inputs of the structure-aware
+// fuzz target. Each check runs on each kind of set on its own, so that a
+// failure names what failed and on which set.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <numeric>
-#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "code_thresholds.h"
+#include "drawn_shapes.h"
+#include "keyword_set_tables.h"
 #include "keyword_sets.h"
+#include "named_cases.h"
 #include "oracle.h"
-#include "record_sort.h"
 #include "scratch_dir.h"
 #include "sort_checks.h"
 
 namespace {
+
+using ::PrintTo;
 
 struct reference_check {
   const char* name;
@@ -33,63 +38,81 @@ struct reference_check {
   std::vector<std::size_t> counts;  // of the order cases
 };
 
-void PrintTo(const reference_check& check, std::ostream* out) {
-  *out << check.name;
-}
-
 std::string check_pipeline_on(const std::vector<std::string>& lines) {
   return check_pipeline(keywords_file_of(lines));
 }
 
-// The sort's counts are around the size sorted by insertion, the length of
-// a turned fall, and the keys dealt before the merge may give up, which is
-// also the least group distributed by whole prefixes; large enough for
-// buckets of buckets and for every pile to fill; and one far larger.
-const reference_check CHECKS[] = {
-    {"SortRecords",
-     check_sort_records,
-     SIZE_MAX,
-     {0, 1, 2, 3, INSERTION_SORT_MOST, INSERTION_SORT_MOST + 1,
-      TURNED_FALL_LEAST_KEYS - 1, TURNED_FALL_LEAST_KEYS,
-      TURNED_FALL_LEAST_KEYS + 1, 1000, GIVE_UP_LEAST_KEYS - 1,
-      GIVE_UP_LEAST_KEYS, GIVE_UP_LEAST_KEYS + 1, 5000, 70000}},
-    {"BuildTree",
-     check_build_tree,
-     TREE_CHECK_MOST,
-     {0, 1, 2, 3, 5, 17, 300, 3000}},
-    {"Pipeline", check_pipeline_on, DRAWN_RECORDS_MOST, {0, 1, 2, 3, 33, 1000}},
-};
-
-template <typename T>
-std::string name_of(
-    const testing::TestParamInfo<std::tuple<reference_check, T>>& info) {
-  return std::string(std::get<0>(info.param).name) + "_" +
-         std::get<1>(info.param).name;
+// The counts 0 to 3, each size threshold up to `most` and the one after it,
+// and `also`.
+std::vector<std::size_t> counts_around_thresholds(
+    std::size_t most, std::vector<std::size_t> also) {
+  std::vector<std::size_t> counts = {0, 1, 2, 3};
+  for (std::size_t threshold : SIZE_THRESHOLDS) {
+    if (threshold > most) continue;
+    counts.push_back(threshold);
+    counts.push_back(threshold + 1);
+  }
+  counts.insert(counts.end(), also.begin(), also.end());
+  std::sort(counts.begin(), counts.end());
+  counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+  return counts;
 }
 
-class OrderCases
-    : public testing::TestWithParam<std::tuple<reference_check, order_case>> {};
+// The sort's counts reach past every threshold below LARGE_GROUP to one
+// group larger than it; the tree's, whose reference costs the square of the
+// records, stop at a few hundred and one of a few thousand, and the
+// pipeline's, which the sort's and the tree's cover beyond, at a hundred and
+// one of a thousand.
+const reference_check CHECKS[] = {
+    {"SortRecords", check_sort_records, SIZE_MAX,
+     counts_around_thresholds(LARGE_GROUP - 1, {5000, LARGE_GROUP + 1})},
+    {"BuildTree", check_build_tree, TREE_CHECK_MOST,
+     counts_around_thresholds(TREE_CHECK_MOST / 2, {3000})},
+    {"Pipeline", check_pipeline_on, DRAWN_RECORDS_MOST,
+     counts_around_thresholds(100, {1000})},
+};
+
+// The tables are large, so the tests take the place of an entry in one, not
+// a copy of it, and are named after the check and the entry.
+using check_on_entry = std::tuple<reference_check, std::size_t>;
+
+template <const auto& (*table)()>
+struct check_and_entry_name {
+  std::string operator()(
+      const testing::TestParamInfo<check_on_entry>& info) const {
+    return std::string(std::get<0>(info.param).name) + "_" +
+           table()[std::get<1>(info.param)].name;
+  }
+};
+
+template <const auto& (*table)()>
+auto each_check_on_each_entry() {
+  return testing::Combine(testing::ValuesIn(CHECKS),
+                          testing::Range(std::size_t{0}, table().size()));
+}
+
+class OrderCases : public testing::TestWithParam<check_on_entry> {};
 
 TEST_P(OrderCases, MatchTheReference) {
-  const auto& [check, order_set] = GetParam();
+  const reference_check& check = std::get<0>(GetParam());
+  const order_case& order_set = order_cases()[std::get<1>(GetParam())];
   for (std::size_t count : check.counts) {
-    const std::vector<std::string> lines = order_set.lines(count);
+    const keyword_set_shape shape = order_set.shape_of(count);
+    const std::vector<std::string> lines = keyword_set(shape);
     ASSERT_EQ(lines.size(), count);
-    ASSERT_EQ(check.run(lines), "") << "count " << count;
+    ASSERT_EQ(check.run(lines), "") << describe(shape);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Structured, OrderCases,
-                         testing::Combine(testing::ValuesIn(CHECKS),
-                                          testing::ValuesIn(order_cases())),
-                         name_of<order_case>);
+                         each_check_on_each_entry<order_cases>(),
+                         check_and_entry_name<order_cases>());
 
-class ShapeFamilies
-    : public testing::TestWithParam<std::tuple<reference_check, shape_family>> {
-};
+class ShapeFamilies : public testing::TestWithParam<check_on_entry> {};
 
 TEST_P(ShapeFamilies, MatchTheReference) {
-  const auto& [check, family] = GetParam();
+  const reference_check& check = std::get<0>(GetParam());
+  const shape_family& family = shape_families()[std::get<1>(GetParam())];
   for (const keyword_set_shape& shape : family.shapes) {
     if (std::accumulate(shape.group_sizes.begin(), shape.group_sizes.end(),
                         std::size_t{0}) > check.most) {
@@ -101,22 +124,8 @@ TEST_P(ShapeFamilies, MatchTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Structured, ShapeFamilies,
-                         testing::Combine(testing::ValuesIn(CHECKS),
-                                          testing::ValuesIn(shape_families())),
-                         name_of<shape_family>);
-
-class NamedSets
-    : public testing::TestWithParam<std::tuple<reference_check, named_set>> {};
-
-TEST_P(NamedSets, MatchTheReference) {
-  const auto& [check, set] = GetParam();
-  EXPECT_EQ(check.run(set.lines()), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Structured, NamedSets,
-                         testing::Combine(testing::ValuesIn(CHECKS),
-                                          testing::ValuesIn(named_sets())),
-                         name_of<named_set>);
+                         each_check_on_each_entry<shape_families>(),
+                         check_and_entry_name<shape_families>());
 
 // The sweep's seeds, in blocks that run apart.
 constexpr std::uint32_t SWEEP_BLOCKS = 8;

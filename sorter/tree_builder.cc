@@ -12,11 +12,6 @@
 
 namespace {
 
-// Enough for ascending or descending input, repeats included, and for a few
-// sequences that alternate within a narrow range; each one more costs every
-// keyword that falls elsewhere up to two comparisons.
-constexpr std::size_t RECENT_PLACES = 4;
-
 // A node as it was placed, with its in-order neighbours at that moment (null
 // where it had none). While the node's child on one side is still empty,
 // nothing has been placed between it and the neighbour on that side, so a

@@ -11,17 +11,15 @@
 //        linear time for ascending or descending input, repeats included. At
 //        the first record that does not, the whole tree is linked afresh, as a
 //        Cartesian tree, from the records put in order by sort_records
-//        (record_sort.h): in time linear in the bytes that tell the texts
-//        apart, and in little more than linear time when the records are
-//        nearly sorted, interleave two sorted sequences or rise then fall.
-//        Its nodes are then made in sorted order.
+//        (record_sort.h, which says in what time). Its nodes are then made
+//        in sorted order.
 // Owns:  on true the caller owns the tree through tree->nodes, one heap
 //        block that holds every node, so the whole tree is released at once
 //        with it (not with free_tree, which releases nodes made one by one).
 //        The texts stay in the record block, which must outlive the tree.
-// Fails: false when memory for the nodes, the sort's keys or the linking
-//        path runs out; all of it is then already released and *tree is left
-//        as it was.
+// Fails: false when memory runs out for the nodes, for the sort's keys or
+//        for the sort's own space; all of it is then already released and
+//        *tree is left as it was.
 
 #ifndef KEYSORT_TREE_BUILDER_H_
 #define KEYSORT_TREE_BUILDER_H_
@@ -30,6 +28,13 @@
 
 #include "heap_array.h"
 #include "keyword_tree.h"
+
+// How many of the last nodes placed a record is tried next to before the
+// tree is linked from the sort. Enough for ascending or descending input,
+// repeats included, and for a few sequences that alternate within a narrow
+// range; each one more costs every keyword that falls elsewhere up to two
+// comparisons.
+inline constexpr std::size_t RECENT_PLACES = 4;
 
 using node_block_ptr = heap_array<keyword_node>;
 

@@ -15,9 +15,12 @@
 
 #include "keyword_reader.h"
 #include "keyword_sets.h"
+#include "named_cases.h"
 #include "sort_checks.h"
 
 namespace {
+
+using ::PrintTo;
 
 // One line for each character of `letters`.
 std::vector<std::string> lines_of(const std::string& letters) {
@@ -73,10 +76,6 @@ struct placement_case {
   bool placed_whole;
 };
 
-void PrintTo(const placement_case& placement, std::ostream* out) {
-  *out << placement.name;
-}
-
 class Placement : public testing::TestWithParam<placement_case> {};
 
 // Placed in file order, node i holds record i; linked from the sorted
@@ -105,12 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         placement_case{"DescendingWithRepeats", lines_of("ddcbbbaa"), true},
         placement_case{"AllEqual", lines_of("kkkkkk"), true},
         placement_case{"LongAscendingEachTwice",
-                       arranged(with_repeats(random_letters(3000, 1), 2),
-                                order::ascending),
+                       keyword_set({.group_sizes = {3000},
+                                    .tail_order = order::ascending,
+                                    .repeat_every = 2}),
                        true},
         placement_case{"LongDescendingWithRepeats",
-                       arranged(with_repeats(random_letters(3000, 2), 3),
-                                order::descending),
+                       keyword_set({.group_sizes = {3000},
+                                    .tail_order = order::descending,
+                                    .repeat_every = 3,
+                                    .seed = 2}),
                        true},
         // The smallest and the greatest node are found past the window of
         // recent places.
@@ -141,6 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
                        true},
         placement_case{"FiveSequencesInTurn", in_turn_over_separate_ranges(5),
                        false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 }  // namespace

@@ -36,6 +36,14 @@ ssize_t write_sink(void* cookie, const char* buffer, std::size_t size) {
   return static_cast<ssize_t>(n);
 }
 
+int close_sink(void* cookie) {
+  auto& sink = *static_cast<byte_sink*>(cookie);
+  ++sink.closes;
+  if (!sink.failing_close) return 0;
+  errno = EIO;
+  return -1;
+}
+
 }  // namespace
 
 std::FILE* open_source(byte_source& source) {
@@ -43,5 +51,5 @@ std::FILE* open_source(byte_source& source) {
 }
 
 std::FILE* open_sink(byte_sink& sink) {
-  return fopencookie(&sink, "w", {nullptr, write_sink, nullptr, nullptr});
+  return fopencookie(&sink, "w", {nullptr, write_sink, nullptr, close_sink});
 }

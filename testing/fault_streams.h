@@ -12,11 +12,14 @@
 // only what comes before that byte, and every write from there fails. (A
 // write call that takes less than it is given is an error to the stream, so
 // a sink cannot take its input a byte at a time; an unbuffered stream makes
-// each write of the tool a call of its own instead.)
+// each write of the tool a call of its own instead.) With `failing_close`,
+// closing its stream fails with EIO after all that was written reached it,
+// as closing a file does where the file system reports an error only then;
+// `closes` counts the closes.
 //
 // Owns:  the caller owns the source or sink, which must outlive its stream,
-//        and closes the stream, or hands it to sort_keywords_file, which
-//        closes its input.
+//        and closes the stream, or hands it to a step that closes it:
+//        sort_keywords_file its input, run_keysort its output.
 // Fails: open_source and open_sink return null when the stream cannot be
 //        made.
 
@@ -41,8 +44,10 @@ struct byte_source {
 struct byte_sink {
   std::size_t failing_call = NO_FAULT;
   std::size_t failing_byte = NO_FAULT;
+  bool failing_close = false;
   std::string written{};
   std::size_t calls = 0;
+  std::size_t closes = 0;
 };
 
 std::FILE* open_source(byte_source& source);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <numeric>
@@ -10,11 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "keyword_reader.h"
-
 namespace {
-
-constexpr std::size_t LONGEST_TEXT = SLOT_SIZE - 2;  // and its line feed
 
 // Fisher-Yates with the engine's own numbers, so that a seed gives the same
 // order with every standard library.
@@ -38,7 +33,7 @@ std::string random_text(std::size_t length, const std::string& alphabet,
 const std::string LETTERS = "abcdefghijklmnopqrstuvwxyz";
 
 // Every byte a kept line may hold anywhere and a text stream of any platform
-// passes unchanged, but NUL, which ends a text.
+// passes unchanged, but NUL, which ends a text; in ascending order.
 std::string line_bytes() {
   std::string bytes;
   for (int byte = 1; byte < 256; ++byte) {
@@ -49,9 +44,39 @@ std::string line_bytes() {
   return bytes;
 }
 
+std::string any_bytes() {
+  std::string bytes;
+  for (int byte = 1; byte < 256; ++byte) bytes += static_cast<char>(byte);
+  return bytes;
+}
+
 std::size_t drawn_length(std::size_t least, std::size_t most,
                          std::mt19937& random) {
   return most <= least ? most : least + random() % (most - least + 1);
+}
+
+// The trie of tail_kind::trie_under_least or trie_under_greatest: tail i is
+// at depth i / (2 * buckets) % depths, under the bucket byte of its pair.
+std::vector<std::string> trie_tails(const keyword_set_shape& shape,
+                                    std::size_t count, std::size_t room) {
+  const std::string bytes = line_bytes();
+  const std::size_t buckets =
+      std::clamp<std::size_t>(shape.distinct_tails, 1, bytes.size() - 1);
+  const bool under_least = shape.tails == tail_kind::trie_under_least;
+  const char deeper = under_least ? bytes.front() : bytes.back();
+  const std::size_t first_bucket = under_least ? 1 : bytes.size() - 1 - buckets;
+  // A depth takes its bucket byte and the byte its pair parts at.
+  const std::size_t depths = std::max<std::size_t>(room, 2) - 1;
+  std::vector<std::string> tails(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t depth = i / (2 * buckets) % depths;
+    const std::size_t pair = i % (2 * buckets);
+    tails[i] = std::string(depth, deeper) + bytes[first_bucket + pair / 2] +
+               (pair % 2 == 0 ? 'a' : 'b');
+    // With room for less than one depth, the pairs are cut to fit.
+    if (tails[i].size() > room) tails[i].resize(room);
+  }
+  return tails;
 }
 
 // The tails of one group: `count` of them, none longer than `room`; with no
@@ -76,6 +101,7 @@ std::vector<std::string> tails_of(const keyword_set_shape& shape,
       for (std::string& tail : tails) tail = text_of_letters();
       break;
     case tail_kind::bytes:
+    case tail_kind::any_bytes:
       for (std::string& tail : tails) {
         tail =
             random_text(drawn_length(least, longest, random), alphabet, random);
@@ -117,9 +143,26 @@ std::vector<std::string> tails_of(const keyword_set_shape& shape,
                            random);
       }
       break;
+    case tail_kind::one_other: {
+      std::string copied = random_text(longest, alphabet, random);
+      for (std::string& tail : tails) tail = copied;
+      if (count > 1 && !copied.empty()) {
+        tails[1].back() = copied.back() == 'z' ? 'a' : 'z';
+      }
+      break;
+    }
+    case tail_kind::trie_under_least:
+    case tail_kind::trie_under_greatest:
+      tails = trie_tails(shape, count, room);
+      break;
   }
-  return shape.repeat_every > 0 ? with_repeats(tails, shape.repeat_every)
-                                : tails;
+  if (shape.repeat_every > 0) {
+    for (std::size_t i = std::max<std::size_t>(shape.repeat_every, 2);
+         i <= tails.size(); i += shape.repeat_every) {
+      tails[i - 1] = tails[i - 2];
+    }
+  }
+  return tails;
 }
 
 std::vector<std::string> stems_of(const keyword_set_shape& shape,
@@ -135,10 +178,147 @@ std::vector<std::string> stems_of(const keyword_set_shape& shape,
       stems[g] = base + last[g % last.size()];
     }
   } else {
-    for (std::string& stem : stems)
+    for (std::string& stem : stems) {
       stem = random_text(length, alphabet, random);
+    }
   }
   return stems;
+}
+
+// Sorts each run of `ranks` that `run_end` marks off, rising or falling as
+// `falls` says of it.
+template <typename RunEnd, typename Falls>
+void sort_runs(std::vector<std::size_t>& ranks, RunEnd run_end, Falls falls) {
+  for (std::size_t start = 0; start < ranks.size();) {
+    const std::size_t end = std::min(ranks.size(), run_end(start));
+    const auto first = ranks.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto last = ranks.begin() + static_cast<std::ptrdiff_t>(end);
+    std::sort(first, last);
+    if (falls()) std::reverse(first, last);
+    start = end;
+  }
+}
+
+// The ranks from 0 to count - 1 in the order `how`.
+std::vector<std::size_t> arrangement(std::size_t count, order how,
+                                     std::size_t part, std::mt19937& random) {
+  part = std::max<std::size_t>(part, 1);
+  std::vector<std::size_t> ranks(count);
+  std::iota(ranks.begin(), ranks.end(), std::size_t{0});
+  switch (how) {
+    case order::ascending:
+      break;
+    case order::descending:
+      std::reverse(ranks.begin(), ranks.end());
+      break;
+    case order::random:
+      shuffle(ranks, random);
+      break;
+    case order::interleaved:
+    case order::dealt_in_random_turn: {
+      shuffle(ranks, random);
+      std::vector<std::vector<std::size_t>> lists(part);
+      for (std::size_t i = 0; i < count; ++i) {
+        lists[i % part].push_back(ranks[i]);
+      }
+      for (std::vector<std::size_t>& list : lists) {
+        std::sort(list.begin(), list.end());
+      }
+      ranks.clear();
+      std::vector<std::size_t> taken(part);
+      for (std::size_t turn = 0; ranks.size() < count; ++turn) {
+        std::size_t list = turn % part;
+        if (how == order::dealt_in_random_turn) list = random() % part;
+        if (taken[list] < lists[list].size()) {
+          ranks.push_back(lists[list][taken[list]++]);
+        }
+      }
+      break;
+    }
+    case order::organ_pipe:
+    case order::falling_then_rising: {
+      const bool rises_first = how == order::organ_pipe;
+      ranks.clear();
+      for (std::size_t rank = 1; rank < count; rank += 2) ranks.push_back(rank);
+      for (std::size_t rank = count; rank-- > 0;) {
+        if (rank % 2 == 0) ranks.push_back(rank);
+      }
+      if (!rises_first) {
+        for (std::size_t& rank : ranks) rank = count - 1 - rank;
+      }
+      break;
+    }
+    case order::rising_runs:
+    case order::falling_runs:
+      shuffle(ranks, random);
+      sort_runs(
+          ranks, [&](std::size_t start) { return start + part; },
+          [&] { return how == order::falling_runs; });
+      break;
+    case order::runs_both_ways:
+      shuffle(ranks, random);
+      sort_runs(
+          ranks,
+          [&](std::size_t start) { return start + 1 + random() % (2 * part); },
+          [&] { return random() % 2 == 1; });
+      break;
+    case order::ascending_with_strays: {
+      std::vector<std::size_t> strays;
+      for (std::size_t at = part - 1; at < count; at += part) {
+        strays.push_back(ranks[at]);
+      }
+      shuffle(strays, random);
+      for (std::size_t at = part - 1, i = 0; at < count; at += part, ++i) {
+        ranks[at] = strays[i];
+      }
+      break;
+    }
+    case order::block_appended:
+    case order::block_prepended:
+    case order::block_inserted: {
+      if (count == 0) break;
+      std::vector<std::size_t> drawn = ranks;
+      shuffle(drawn, random);
+      drawn.resize(std::max<std::size_t>(count / part, 1));
+      std::vector<bool> in_block(count);
+      for (std::size_t rank : drawn) in_block[rank] = true;
+      std::vector<std::size_t> rest;
+      for (std::size_t rank = 0; rank < count; ++rank) {
+        if (!in_block[rank]) rest.push_back(rank);
+      }
+      const std::size_t at = how == order::block_prepended ? 0
+                             : how == order::block_appended
+                                 ? rest.size()
+                                 : random() % (rest.size() + 1);
+      ranks = rest;
+      ranks.insert(ranks.begin() + static_cast<std::ptrdiff_t>(at),
+                   drawn.begin(), drawn.end());
+      break;
+    }
+  }
+  return ranks;
+}
+
+// The texts in the order `how` of their ascending order.
+std::vector<std::string> arranged(std::vector<std::string> texts, order how,
+                                  std::size_t part, unsigned seed) {
+  std::sort(texts.begin(), texts.end());
+  std::mt19937 random(seed);
+  std::vector<std::string> result;
+  result.reserve(texts.size());
+  for (std::size_t rank : arrangement(texts.size(), how, part, random)) {
+    result.push_back(std::move(texts[rank]));
+  }
+  return result;
+}
+
+void make_repeat_runs(std::vector<std::string>& lines, std::size_t most,
+                      std::mt19937& random) {
+  for (std::size_t start = 0; start < lines.size();) {
+    const std::size_t end = std::min(lines.size(), start + 1 + random() % most);
+    for (std::size_t i = start + 1; i < end; ++i) lines[i] = lines[start];
+    start = end;
+  }
 }
 
 const char* name_of(order how) {
@@ -151,24 +331,26 @@ const char* name_of(order how) {
       return "random";
     case order::interleaved:
       return "interleaved";
+    case order::dealt_in_random_turn:
+      return "dealt in random turn";
     case order::organ_pipe:
       return "organ pipe";
+    case order::falling_then_rising:
+      return "falling then rising";
     case order::rising_runs:
       return "rising runs";
     case order::falling_runs:
       return "falling runs";
+    case order::runs_both_ways:
+      return "runs both ways";
     case order::ascending_with_strays:
       return "ascending with strays";
     case order::block_appended:
-      return "ascending with a block appended";
+      return "block appended";
     case order::block_prepended:
-      return "ascending with a block prepended";
+      return "block prepended";
     case order::block_inserted:
-      return "ascending with a block inserted";
-    case order::valley:
-      return "valley";
-    case order::interleaved_in_random_turn:
-      return "interleaved in random turn";
+      return "block inserted";
   }
   return "?";
 }
@@ -187,31 +369,22 @@ const char* name_of(tail_kind kind) {
       return "two letters";
     case tail_kind::few_kinds_alike:
       return "few kinds alike";
+    case tail_kind::any_bytes:
+      return "any bytes";
+    case tail_kind::one_other:
+      return "one other";
+    case tail_kind::trie_under_least:
+      return "trie under least";
+    case tail_kind::trie_under_greatest:
+      return "trie under greatest";
   }
   return "?";
 }
 
-// One of the sizes around a threshold, or of SIZES_DRAWN_PLAIN, that fits in
-// `room`.
-constexpr std::size_t SIZES_DRAWN_PLAIN = 300;
-
-std::size_t drawn_group_size(const shape_draws& draw, std::size_t room) {
-  std::size_t size = 0;
-  switch (draw(3)) {
-    case 0: {
-      const std::size_t threshold =
-          SIZE_THRESHOLDS[draw(std::size(SIZE_THRESHOLDS))];
-      size = threshold - 1 + draw(3);
-      break;
-    }
-    case 1:
-      size = 1 + draw(SIZES_DRAWN_PLAIN);
-      break;
-    default:
-      size = 1 + draw(8);
-      break;
-  }
-  return std::min(size, room);
+// Appends each piece in turn: adding a literal to a number's digits trips a
+// false warning of GCC 12's on string copies.
+void append(std::string& text, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) text += piece;
 }
 
 }  // namespace
@@ -231,206 +404,16 @@ std::string keywords_file_of(const std::vector<std::string>& lines) {
   return file;
 }
 
-std::vector<std::string> random_letters(std::size_t count, unsigned seed,
-                                        std::size_t shared,
-                                        std::size_t length) {
-  std::mt19937 random(seed);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    text.assign(shared, 'p');
-    const std::size_t own = length != 0 ? length : 1 + random() % 20;
-    for (std::size_t i = 0; i < own; ++i) {
-      text += static_cast<char>('a' + random() % 26);
-    }
-    text += '\n';
-  }
-  return texts;
-}
-
-std::vector<std::string> random_bytes(std::size_t count, unsigned seed,
-                                      std::size_t max_length) {
-  std::mt19937 random(seed);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    const std::size_t length = random() % (max_length + 1);
-    for (std::size_t i = 0; i < length; ++i) {
-      text += static_cast<char>(1 + random() % 255);
-    }
-    if (random() % 2) text += '\n';
-  }
-  return texts;
-}
-
-std::vector<std::string> cut_by_nul(std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  const std::vector<std::string> kept = {"",
-                                         "a",
-                                         "key",
-                                         "keyword",
-                                         "keywords",
-                                         "keywords!",
-                                         "a long keyword text"};
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    text = kept[random() % kept.size()];
-    text += '\0';
-    while (text.size() < SLOT_SIZE - 1) {
-      text += static_cast<char>('a' + random() % 26);
-    }
-  }
-  return texts;
-}
-
-std::vector<std::string> prefixes_of_one_another(std::size_t count,
-                                                 unsigned seed) {
-  std::mt19937 random(seed);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) {
-    text.assign(random() % (LONGEST_TEXT + 1), 'a');
-    if (random() % 2) text += '\n';
-  }
-  return texts;
-}
-
-std::vector<std::string> drawn_from(const std::vector<std::string>& pool,
-                                    std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::vector<std::string> texts(count);
-  for (std::string& text : texts) text = pool[random() % pool.size()];
-  return texts;
-}
-
-std::vector<std::string> with_repeats(std::vector<std::string> texts,
-                                      std::size_t every) {
-  for (std::size_t i = std::max<std::size_t>(every, 2); i <= texts.size();
-       i += every) {
-    texts[i - 1] = texts[i - 2];
-  }
-  return texts;
-}
-
-std::vector<std::size_t> arrangement(std::size_t count, order how,
-                                     std::size_t part, std::mt19937& random) {
-  part = std::max<std::size_t>(part, 1);
-  std::vector<std::size_t> ranks(count);
-  std::iota(ranks.begin(), ranks.end(), std::size_t{0});
-  switch (how) {
-    case order::ascending:
-      break;
-    case order::descending:
-      std::reverse(ranks.begin(), ranks.end());
-      break;
-    case order::random:
-      shuffle(ranks, random);
-      break;
-    case order::interleaved: {
-      shuffle(ranks, random);
-      std::vector<std::vector<std::size_t>> sequences(part);
-      for (std::size_t i = 0; i < count; ++i) {
-        sequences[i % part].push_back(ranks[i]);
-      }
-      ranks.clear();
-      for (std::vector<std::size_t>& sequence : sequences) {
-        std::sort(sequence.begin(), sequence.end());
-      }
-      for (std::size_t i = 0; ranks.size() < count; ++i) {
-        for (const std::vector<std::size_t>& sequence : sequences) {
-          if (i < sequence.size()) ranks.push_back(sequence[i]);
-        }
-      }
-      break;
-    }
-    case order::organ_pipe:
-      ranks.clear();
-      for (std::size_t rank = 1; rank < count; rank += 2) ranks.push_back(rank);
-      for (std::size_t rank = count; rank-- > 0;) {
-        if (rank % 2 == 0) ranks.push_back(rank);
-      }
-      break;
-    case order::rising_runs:
-    case order::falling_runs:
-      shuffle(ranks, random);
-      for (std::size_t start = 0; start < count; start += part) {
-        const auto first = ranks.begin() + static_cast<std::ptrdiff_t>(start);
-        const auto last = ranks.begin() + static_cast<std::ptrdiff_t>(
-                                              std::min(count, start + part));
-        std::sort(first, last);
-        if (how == order::falling_runs) std::reverse(first, last);
-      }
-      break;
-    case order::block_appended:
-    case order::block_prepended:
-    case order::block_inserted: {
-      std::vector<std::size_t> block;
-      std::vector<std::size_t> rest;
-      for (std::size_t rank = 0; rank < count; ++rank) {
-        (rank % part == part - 1 ? block : rest).push_back(rank);
-      }
-      shuffle(block, random);
-      const std::size_t at = how == order::block_appended    ? rest.size()
-                             : how == order::block_prepended ? 0
-                                                             : rest.size() / 2;
-      ranks = rest;
-      ranks.insert(ranks.begin() + static_cast<std::ptrdiff_t>(at),
-                   block.begin(), block.end());
-      break;
-    }
-    case order::valley:
-      ranks.clear();
-      for (std::size_t rank = count; rank-- > 0;) {
-        if (rank % 2 == 0) ranks.push_back(rank);
-      }
-      for (std::size_t rank = 1; rank < count; rank += 2) ranks.push_back(rank);
-      break;
-    case order::interleaved_in_random_turn: {
-      shuffle(ranks, random);
-      std::vector<std::vector<std::size_t>> sequences(part);
-      for (std::size_t i = 0; i < count; ++i) {
-        sequences[random() % part].push_back(ranks[i]);
-      }
-      std::vector<std::size_t> turns;
-      for (std::size_t s = 0; s < part; ++s) {
-        std::sort(sequences[s].begin(), sequences[s].end(), std::greater<>());
-        turns.insert(turns.end(), sequences[s].size(), s);
-      }
-      shuffle(turns, random);
-      ranks.clear();
-      for (const std::size_t s : turns) {
-        ranks.push_back(sequences[s].back());
-        sequences[s].pop_back();
-      }
-      break;
-    }
-    case order::ascending_with_strays: {
-      std::vector<std::size_t> strays;
-      for (std::size_t at = part - 1; at < count; at += part) {
-        strays.push_back(ranks[at]);
-      }
-      shuffle(strays, random);
-      for (std::size_t at = part - 1, i = 0; at < count; at += part, ++i) {
-        ranks[at] = strays[i];
-      }
-      break;
-    }
-  }
-  return ranks;
-}
-
-std::vector<std::string> arranged(std::vector<std::string> texts, order how,
-                                  std::size_t part, unsigned seed) {
-  std::sort(texts.begin(), texts.end());
-  std::mt19937 random(seed);
-  std::vector<std::string> result;
-  for (std::size_t rank : arrangement(texts.size(), how, part, random)) {
-    result.push_back(std::move(texts[rank]));
-  }
-  return result;
+std::string letters(std::size_t count, std::mt19937& random) {
+  return random_text(count, LETTERS, random);
 }
 
 std::vector<std::string> keyword_set(const keyword_set_shape& shape) {
   std::mt19937 random(shape.seed);
-  const std::string alphabet =
-      shape.tails == tail_kind::bytes ? line_bytes() : LETTERS;
+  const std::string alphabet = shape.tails == tail_kind::bytes ? line_bytes()
+                               : shape.tails == tail_kind::any_bytes
+                                   ? any_bytes()
+                                   : LETTERS;
   const std::size_t stem_length = std::min(shape.stem_length, LONGEST_TEXT);
   const std::size_t room = LONGEST_TEXT - stem_length;
   const std::vector<std::string> stems =
@@ -443,8 +426,12 @@ std::vector<std::string> keyword_set(const keyword_set_shape& shape) {
          tails_of(shape, shape.group_sizes[g], room, alphabet, random)) {
       lines.push_back(stems[g] + tail + '\n');
     }
-    groups.push_back(arranged(std::move(lines), shape.tail_order,
-                              shape.order_part, random()));
+    lines = arranged(std::move(lines), shape.tail_order, shape.order_part,
+                     random());
+    if (shape.repeat_runs_to > 0) {
+      make_repeat_runs(lines, shape.repeat_runs_to, random);
+    }
+    groups.push_back(std::move(lines));
   }
 
   std::vector<std::size_t> by_stem(groups.size());
@@ -484,17 +471,28 @@ std::vector<std::string> keyword_set(const keyword_set_shape& shape) {
       if (line.size() > 1) line[random() % (line.size() - 1)] = '\0';
     }
   }
+  if (shape.line_feed_dropped_every > 0) {
+    for (std::size_t i = shape.line_feed_dropped_every; i <= lines.size();
+         i += shape.line_feed_dropped_every) {
+      lines[i - 1].pop_back();
+    }
+  }
   if (shape.last_without_line_feed && !lines.empty() &&
-      lines.back().size() > 1) {
+      lines.back().size() > 1 && lines.back().back() == '\n') {
     lines.back().pop_back();
   }
   return lines;
 }
 
-// Appends each piece in turn: adding a literal to a number's digits trips a
-// false warning of GCC 12's on string copies.
-void append(std::string& text, std::initializer_list<std::string_view> pieces) {
-  for (std::string_view piece : pieces) text += piece;
+std::vector<std::string> keyword_set(
+    const std::vector<keyword_set_shape>& parts) {
+  std::vector<std::string> lines;
+  for (const keyword_set_shape& part : parts) {
+    std::vector<std::string> more = keyword_set(part);
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
+  }
+  return lines;
 }
 
 std::string describe(const keyword_set_shape& shape) {
@@ -513,7 +511,9 @@ std::string describe(const keyword_set_shape& shape) {
           ", tails ", name_of(shape.tails), " to ",
           std::to_string(shape.tail_length)});
   if (shape.tails == tail_kind::few_kinds ||
-      shape.tails == tail_kind::few_kinds_alike) {
+      shape.tails == tail_kind::few_kinds_alike ||
+      shape.tails == tail_kind::trie_under_least ||
+      shape.tails == tail_kind::trie_under_greatest) {
     append(text, {" of ", std::to_string(shape.distinct_tails)});
   }
   append(text, {" ", name_of(shape.tail_order), " (part ",
@@ -521,68 +521,18 @@ std::string describe(const keyword_set_shape& shape) {
   if (shape.repeat_every > 0) {
     append(text, {", repeat 1 in ", std::to_string(shape.repeat_every)});
   }
+  if (shape.repeat_runs_to > 0) {
+    append(text,
+           {", runs of repeats to ", std::to_string(shape.repeat_runs_to)});
+  }
   if (shape.nul_cut_every > 0) {
     append(text, {", NUL in 1 in ", std::to_string(shape.nul_cut_every)});
+  }
+  if (shape.line_feed_dropped_every > 0) {
+    append(text, {", no line feed in 1 in ",
+                  std::to_string(shape.line_feed_dropped_every)});
   }
   if (shape.last_without_line_feed) text += ", last without line feed";
   append(text, {", seed ", std::to_string(shape.seed)});
   return text;
-}
-
-keyword_set_shape drawn_shape(const shape_draws& draw,
-                              std::size_t max_records) {
-  keyword_set_shape shape;
-  shape.seed = static_cast<std::uint32_t>(draw(65536) << 16 | draw(65536));
-  shape.stem_length = draw(4) == 3
-                          ? draw(LONGEST_TEXT + 1)
-                          : BOUNDARY_STEMS[draw(std::size(BOUNDARY_STEMS))];
-  shape.kin_stems = draw(2) == 1;
-  const std::size_t groups = 1 + (draw(4) == 3 ? draw(40) : draw(4));
-  shape.group_sizes.clear();
-  for (std::size_t g = 0, total = 0; g < groups && total < max_records; ++g) {
-    shape.group_sizes.push_back(drawn_group_size(draw, max_records - total));
-    total += shape.group_sizes.back();
-  }
-  if (shape.group_sizes.empty()) shape.group_sizes.push_back(0);
-  shape.group_order = static_cast<order>(draw(ORDER_KINDS));
-  shape.mingled = draw(4) == 3;
-  shape.tail_order = static_cast<order>(draw(ORDER_KINDS));
-  shape.order_part = draw(2) == 0 ? 2 + draw(6) : 1 + draw(80);
-  shape.tails = static_cast<tail_kind>(draw(TAIL_KINDS));
-  shape.tail_length = draw(LONGEST_TEXT + 1);
-  switch (draw(3)) {
-    case 0:
-      shape.distinct_tails = 1 + draw(3);
-      break;
-    case 1:
-      shape.distinct_tails = 255 + draw(3);
-      break;
-    default:
-      shape.distinct_tails = 1 + draw(SIZES_DRAWN_PLAIN);
-      break;
-  }
-  shape.repeat_every = draw(4) == 3 ? 1 + draw(10) : 0;
-  shape.nul_cut_every = draw(4) == 3 ? 1 + draw(20) : 0;
-  shape.last_without_line_feed = draw(4) == 3;
-  return shape;
-}
-
-std::size_t draw_from(byte_draws& bytes, std::size_t bound) {
-  const std::size_t width = bound <= 256 ? 1 : bound <= 65536 ? 2 : 4;
-  std::size_t value = 0;
-  for (std::size_t i = 0; i < width && bytes.size > 0; ++i) {
-    value = value << 8 | *bytes.data;
-    ++bytes.data;
-    --bytes.size;
-  }
-  return value % bound;
-}
-
-std::vector<std::string> scrambled_keywords(
-    std::size_t count, const std::function<std::string(std::size_t)>& keyword) {
-  std::vector<std::string> keywords;
-  for (std::size_t i = 0; i < count; ++i) {
-    keywords.push_back(keyword(i * 7919 % count));
-  }
-  return keywords;
 }

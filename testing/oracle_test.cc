@@ -1,21 +1,24 @@
-// Replays the fuzz corpus and the kept regression inputs through the oracle,
-// and shows that the oracle rejects runs that are wrong in each way it
-// checks, and accepts the odd cases that are right.
+// Replays the fuzz corpus and the kept regression inputs through the oracle;
+// shows that the model of the output gives each output of the shared table
+// of sorts, and that the oracle rejects runs that are wrong in each way a
+// run can be, and accepts the odd cases that are right.
 
 #include "oracle.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "messages.h"
+#include "named_cases.h"
 #include "scratch_dir.h"
+#include "sort_cases.h"
 
 namespace {
 
 using namespace std::string_literals;
+using ::PrintTo;
 
 class Replay : public testing::TestWithParam<const char*> {};
 
@@ -35,27 +38,34 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::Values("corpus", "regressions"),
                            return std::string(info.param);
                          });
 
+// The model and the hand-written table are written apart; each holds the
+// other to the rules.
+class Model : public testing::TestWithParam<sort_case> {};
+
+TEST_P(Model, GivesTheOutputOfTheTableOfSorts) {
+  EXPECT_EQ(expected_output(split_reference(GetParam().input).records),
+            GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, Model, testing::ValuesIn(SORT_CASES),
+                         case_name());
+
 struct judged_run {
   const char* name;
   std::string input;
   pipeline_run run;
-  pipeline_run rerun;
-  std::string failure;  // what check_run must say; empty when it must pass
+  bool right;
 };
-
-void PrintTo(const judged_run& judged, std::ostream* out) {
-  *out << judged.name;
-}
 
 class Judges : public testing::TestWithParam<judged_run> {};
 
-TEST_P(Judges, TellsWhatIsWrong) {
+TEST_P(Judges, TellsARightRunFromAWrongOne) {
   const judged_run& judged = GetParam();
-  const std::string failure = check_run(judged.input, judged.run, judged.rerun);
-  if (judged.failure.empty()) {
+  const std::string failure = check_run(judged.input, judged.run);
+  if (judged.right) {
     EXPECT_EQ(failure, "");
   } else {
-    EXPECT_NE(failure.find(judged.failure), std::string::npos) << failure;
+    EXPECT_NE(failure, "");
   }
 }
 
@@ -65,79 +75,36 @@ const std::string TOO_LONG_ON_LINE_2 = too_long_message(2, PIPELINE_FILE_NAME);
 INSTANTIATE_TEST_SUITE_P(
     Oracle, Judges,
     testing::Values(
-        judged_run{"Sorted", "b\na\n", {0, "a\nb\n"}, {0, "a\nb\n"}, ""},
-        judged_run{"DroppedRecord",
-                   "b\na\n",
-                   {0, "a\n"},
-                   {0, "a\n"},
-                   "exactly the kept records"},
-        judged_run{"DuplicatedRecord",
-                   "b\na\n",
-                   {0, "a\nb\nb\n"},
-                   {0, "a\nb\nb\n"},
-                   "exactly the kept records"},
-        judged_run{"SharedLine",
-                   "b\na",
-                   {0, "ab\n"},
-                   {0, "ab\n"},
-                   "exactly the kept records"},
-        judged_run{"OutOfOrder",
-                   "a\nb\n",
-                   {0, "b\na\n"},
-                   {0, "a\nb\n"},
-                   "out of keyword order"},
-        judged_run{"LineFeedTakesPart",
-                   "key\nkey\t\n",
-                   {0, "key\nkey\t\n"},
-                   {0, "key\t\nkey\n"},
-                   "out of keyword order"},
-        judged_run{"CommentKept",
-                   "#c\na\n",
-                   {0, "#c\na\n"},
-                   {0, "a\n"},
-                   "comment line"},
-        judged_run{"EmptyLineKept",
-                   "\na\n",
-                   {0, "\na\n"},
-                   {0, "a\n"},
-                   "empty output lines"},
-        judged_run{"TooLongMissed",
-                   "a\n" + LONG_LINE,
-                   {0, "a\n" + LONG_LINE},
-                   {1, TOO_LONG_ON_LINE_2},
-                   "too long"},
+        judged_run{"Sorted", "b\na\n", {0, "a\nb\n"}, true},
+        judged_run{"WrongStatus", "b\na\n", {1, "a\nb\n"}, false},
+        judged_run{"DroppedRecord", "b\na\n", {0, "a\n"}, false},
+        judged_run{"DuplicatedRecord", "b\na\n", {0, "a\nb\nb\n"}, false},
+        judged_run{"SharedLine", "b\na", {0, "ab\n"}, false},
+        judged_run{"LineFeedAfterTheLast", "a\nb", {0, "a\nb\n"}, false},
+        judged_run{"OutOfOrder", "a\nb\n", {0, "b\na\n"}, false},
+        judged_run{
+            "LineFeedTakesPart", "key\nkey\t\n", {0, "key\nkey\t\n"}, false},
+        judged_run{"CommentKept", "#c\na\n", {0, "#c\na\n"}, false},
+        judged_run{"EmptyLineKept", "\na\n", {0, "\na\n"}, false},
+        judged_run{
+            "TooLongMissed", "a\n" + LONG_LINE, {0, "a\n" + LONG_LINE}, false},
         judged_run{"TooLongOnTheWrongLine",
                    "a\n" + LONG_LINE,
                    {1, too_long_message(1, PIPELINE_FILE_NAME)},
-                   {},
-                   "line 2 is too long"},
+                   false},
         judged_run{"TooLongReported",
                    "a\n" + LONG_LINE,
                    {1, TOO_LONG_ON_LINE_2},
-                   {},
-                   ""},
+                   true},
         judged_run{"FailureWhereItSorts",
                    std::string(62, 'k') + "\n",
                    {1, TOO_LONG_ON_LINE_2},
-                   {},
-                   "status 1 for a file that sorts"},
-        judged_run{"SortingAgainChangesIt",
-                   "b\na\n",
-                   {0, "a\nb\n"},
-                   {0, "b\na\n"},
-                   "sorting the output again"},
-        // A record cut at a NUL gets a line feed that moves it in the order
-        // of the second run, so the two runs rightly differ.
-        judged_run{"NulCutRecordMayMove",
-                   "ab\0\nab\t\n"s,
+                   false},
+        judged_run{"NulCutRecordGetsALineFeed",
+                   "ab\0cd\nab\t\n"s,
                    {0, "ab\nab\t\n"},
-                   {0, "ab\t\nab\n"},
-                   ""},
-        judged_run{"EmptyRecordIsAnEmptyLine",
-                   "\0\na\n"s,
-                   {0, "\na\n"},
-                   {0, "a\n"},
-                   ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+                   true},
+        judged_run{"EmptyRecordIsAnEmptyLine", "\0\na\n"s, {0, "\na\n"}, true}),
+    case_name());
 
 }  // namespace

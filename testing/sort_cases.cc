@@ -1,7 +1,5 @@
 #include "sort_cases.h"
 
-#include "keyword_sets.h"
-
 using namespace std::string_literals;
 
 const std::vector<sort_case> SORT_CASES = {
@@ -11,6 +9,10 @@ const std::vector<sort_case> SORT_CASES = {
      "# fruit\n\nbanana\napple\n\n# more\ncherry\n", "apple\nbanana\ncherry\n"},
     {"ByteOrder", "key\nkey word\nkey\t\nkeys\napple\nZebra\n\xff\n\x80\n~\n",
      "Zebra\napple\nkey\t\nkey\nkey word\nkeys\n~\n\x80\n\xff\n"},
+    // Read a slot's worth at a time while one is buffered, and byte by byte
+    // near the end: a line of two hashes at the start and at the end.
+    {"EveryLineStartingWithHashIsAComment",
+     "##x\nb\n#" + std::string(70, '!') + "\n# \n#\n##y\n", "b\n"},
     {"BlanksAndHashKept", "b\n #not a comment\n  \n\t\n",
      "\t\n  \n #not a comment\nb\n"},
     {"DuplicatesAllKept", "b\na\nb\na\nb\n", "a\na\nb\nb\nb\n"},
@@ -22,11 +24,3 @@ const std::vector<sort_case> SORT_CASES = {
     {"SixtyTwoBytesAndLineFeedFit", std::string(62, 'k') + "\nb\n",
      "b\n" + std::string(62, 'k') + "\n"},
 };
-
-std::string scrambled_keywords_file(int count, const std::string& line_end) {
-  return keywords_file_of(
-      scrambled_keywords(static_cast<std::size_t>(count), [&](std::size_t n) {
-        return "keyword " + std::to_string(n) +
-               " of a file that sorts to a long list" + line_end;
-      }));
-}

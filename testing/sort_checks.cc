@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <numeric>
+#include <string_view>
 #include <utility>
 
+#include "drawn_shapes.h"
 #include "heap_array.h"
 #include "keyword_reader.h"
 #include "keyword_sets.h"
 #include "oracle.h"
+#include "output_order.h"
 #include "record_sort.h"
 #include "tree_builder.h"
 
@@ -60,18 +61,6 @@ std::string lost_or_repeated(const std::vector<char>& block,
 
 }  // namespace
 
-std::vector<std::size_t> reference_order(const std::vector<char>& block,
-                                         std::size_t count) {
-  std::vector<std::size_t> ranks(count);
-  std::iota(ranks.rbegin(), ranks.rend(), std::size_t{0});
-  std::stable_sort(ranks.begin(), ranks.end(),
-                   [&](std::size_t a, std::size_t b) {
-                     return std::strcmp(block.data() + SLOT_SIZE * a,
-                                        block.data() + SLOT_SIZE * b) < 0;
-                   });
-  return ranks;
-}
-
 keyword_node* insert_one_by_one(const std::vector<char>& block,
                                 std::size_t count) {
   keyword_node* root = nullptr;
@@ -119,7 +108,11 @@ std::string check_sort_records(const std::vector<std::string>& lines) {
   if (!sort_records(block.data(), count, scratch.data(), &sorted)) {
     return "sort_records failed";
   }
-  const std::vector<std::size_t> expected = reference_order(block, count);
+  std::vector<std::string_view> texts(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    texts[i] = block.data() + SLOT_SIZE * i;  // up to the NUL that ends it
+  }
+  const std::vector<std::size_t> expected = output_order(texts);
   std::vector<std::size_t> got(count);
   for (std::size_t rank = 0; rank < count; ++rank) {
     got[rank] = sorted[rank].index;

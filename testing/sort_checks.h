@@ -5,16 +5,16 @@
 //        read_keywords lays them out.
 // Out:   each check returns what is wrong, in words, or an empty string when
 //        all is right:
-//        - check_sort_records: sort_records gives exactly the reference
-//          order, a stable sort by strcmp of the indices taken from the last
-//          to the first, so that of equal texts the later comes first;
+//        - check_sort_records: sort_records gives exactly the order of the
+//          model (output_order.h): strcmp order, of equal texts the later
+//          first;
 //        - check_build_tree: build_tree gives node for node the tree that
 //          insert_node gives when the records are inserted in file order;
 //        - check_keyword_set: both, the tree only up to TREE_CHECK_MOST
 //          records, and the whole pipeline on the lines as a keywords file,
 //          judged by the oracle (oracle.h);
 //        - check_drawn_set: check_keyword_set on the set of the shape drawn
-//          from `data` (keyword_sets.h), at most DRAWN_RECORDS_MOST records,
+//          from `data` (drawn_shapes.h), at most DRAWN_RECORDS_MOST records,
 //          what is wrong preceded by the shape.
 // Owns:  everything returned is a value; the trees made are released.
 
@@ -33,9 +33,6 @@
 // the square of the records.
 inline constexpr std::size_t TREE_CHECK_MOST = 600;
 inline constexpr std::size_t DRAWN_RECORDS_MOST = 5000;
-
-std::vector<std::size_t> reference_order(const std::vector<char>& block,
-                                         std::size_t count);
 
 // The tree of records 0 to count - 1 inserted one by one; free_tree
 // releases it.

@@ -1,0 +1,40 @@
+// The sizes and shares at which the tool's code changes its way, taken from
+// the code's own constants, for the tables and the drawn shapes to test one
+// below, at and one above each. This list is the one place where the tests
+// depend on those constants: a threshold added to the code, renamed or
+// dropped is added, renamed or dropped here alone.
+
+#ifndef KEYSORT_TESTING_CODE_THRESHOLDS_H_
+#define KEYSORT_TESTING_CODE_THRESHOLDS_H_
+
+#include <cstddef>
+
+#include "record_sort.h"
+#include "tree_builder.h"
+
+// A group large enough that any pass meant for large groups takes it.
+inline constexpr std::size_t LARGE_GROUP = 65536;
+
+// Group sizes: the tree builder's window of recent places, which is also the
+// record sort's piles and the keys it keeps of each pile's end; the groups
+// sorted by insertion; the length of a falling run that is turned; the most
+// distinct prefixes and the least keys of a group distributed by whole
+// prefixes, which is also the least keys dealt before the merge may give
+// up; and LARGE_GROUP. In ascending order.
+inline constexpr std::size_t SIZE_THRESHOLDS[] = {
+    RECENT_PLACES,           INSERTION_SORT_MOST,    TURNED_FALL_LEAST_KEYS,
+    VALUE_GROUP_MOST_VALUES, VALUE_GROUP_LEAST_KEYS, LARGE_GROUP};
+// Thresholds the list holds once because they are equal now; should one
+// change, it goes into the list on its own.
+static_assert(MERGE_PILES == RECENT_PLACES && PILE_END_KEYS == RECENT_PLACES &&
+              GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS);
+
+// Shares of a file, as the n of one record in n: the strays past which the
+// merge gives up.
+inline constexpr std::size_t SHARE_THRESHOLDS[] = {GIVE_UP_STRAY_SHARE};
+
+// Counts of distinct texts in a group: the most distinct prefixes of a group
+// distributed by whole prefixes.
+inline constexpr std::size_t DISTINCT_THRESHOLDS[] = {VALUE_GROUP_MOST_VALUES};
+
+#endif  // KEYSORT_TESTING_CODE_THRESHOLDS_H_
