@@ -635,8 +635,9 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
     if (runs[b].next == runs[b].end) return true;
     return sorted_before(record_block, *runs[a].next, *runs[b].next);
   };
-  std::size_t loser[MERGE_PILES + 1];
-  std::size_t winner[2 * (MERGE_PILES + 1)];
+  // Zeroed, so that no count of runs leaves the first match unset.
+  std::size_t loser[MERGE_PILES + 1] = {};
+  std::size_t winner[2 * (MERGE_PILES + 1)] = {};
   for (std::size_t run = 0; run < count; ++run) winner[count + run] = run;
   for (std::size_t node = count; node-- > 1;) {
     const std::size_t a = winner[2 * node];

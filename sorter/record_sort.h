@@ -80,7 +80,7 @@ inline constexpr std::size_t INSERTION_SORT_MOST = 32;
 inline constexpr std::size_t VALUE_GROUP_LEAST_KEYS = 1024;
 inline constexpr std::size_t VALUE_GROUP_MOST_VALUES = 256;
 // The most groups that ever wait: 256 for every byte of a slot.
-inline constexpr std::size_t MOST_WAITING_GROUPS = 256 * 64;
+inline constexpr std::size_t MOST_WAITING_GROUPS = std::size_t{256} * 64;
 // The piles of the merge. Each more costs every key dealt a comparison, and
 // with more than four the merge no longer beat the radix sort on lists
 // dealt in turn.
