@@ -38,6 +38,11 @@ constexpr bool WITH_VALUE_GROUPS = false;
 #else
 constexpr bool WITH_VALUE_GROUPS = true;
 #endif
+#ifdef KEYSORT_WITHOUT_SHARED_START
+constexpr bool WITH_SHARED_START = false;
+#else
+constexpr bool WITH_SHARED_START = true;
+#endif
 
 constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
 constexpr std::size_t RADIX = 256;
@@ -752,6 +757,42 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   return true;
 }
 
+// The number of bytes at the start that every text shares, where there are
+// eight or more: the prefixes made from byte 0 are then all equal and tell
+// no two texts apart, so that every comparison would read two records and
+// the radix sort would load every prefix again for each eight bytes shared.
+// Else 0, which the first key whose prefix differs from the first one's
+// tells. The bytes counted lie before every text's NUL, so two texts compare
+// as their bytes from there on do, and are equal just where those are.
+std::size_t shared_start(const char* record_block, const sort_key* keys,
+                         std::size_t count) {
+  const auto same_prefix = [keys](const sort_key& key) {
+    return key.prefix == keys[0].prefix;
+  };
+  if (!WITH_SHARED_START || count < 2 || text_ends_within(keys[0].prefix) ||
+      !std::all_of(keys + 1, keys + count, same_prefix)) {
+    return 0;
+  }
+  // Every text agrees with the first on its first PREFIX_BYTES bytes, and
+  // none ends within them.
+  const char* const first = text_of(record_block, keys[0]);
+  std::size_t shared = std::strlen(first);
+  for (std::size_t i = 1; i < count && shared > PREFIX_BYTES; ++i) {
+    const char* const text = text_of(record_block, keys[i]);
+    // strncmp stops at the NUL of either text. Where the two part before
+    // `shared`, at a byte or at this text's NUL, the byte loop finds where;
+    // each time it runs, `shared` falls, so it runs only a few times.
+    if (std::strncmp(text + PREFIX_BYTES, first + PREFIX_BYTES,
+                     shared - PREFIX_BYTES) == 0) {
+      continue;
+    }
+    std::size_t agree = PREFIX_BYTES;
+    while (agree < shared && text[agree] == first[agree]) ++agree;
+    shared = agree;
+  }
+  return shared;
+}
+
 }  // namespace
 
 bool sort_records(const char* record_block, std::size_t count,
@@ -759,11 +800,15 @@ bool sort_records(const char* record_block, std::size_t count,
   heap_array<sort_key> keys = allocate_array<sort_key>(count);
   if (!keys) return false;
   make_keys(record_block, count, keys.get(), 0);
+  // Everything below reads each text from the first byte in which some two
+  // differ, as if the record block began there; the indices are unchanged.
+  const std::size_t shared = shared_start(record_block, keys.get(), count);
+  const char* const texts = record_block + shared;
+  if (shared > 0) make_keys(texts, count, keys.get(), 0);
   bool failed = false;
   if (!(WITH_MERGE &&
-        merge_sort_runs(record_block, count, keys.get(), scratch, &failed))) {
-    if (failed ||
-        !radix_sort(record_block, keys.get(), scratch, 0, count, false)) {
+        merge_sort_runs(texts, count, keys.get(), scratch, &failed))) {
+    if (failed || !radix_sort(texts, keys.get(), scratch, 0, count, false)) {
       return false;
     }
   }

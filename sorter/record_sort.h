@@ -24,6 +24,10 @@
 // orders keys by text and then by index, falling, and the radix sort and
 // the piles put each run of equal texts they find in that order. The keys
 // are made in reverse file order, so that they mostly stand so already.
+// Where all texts share their first eight bytes or more, the prefixes would
+// tell none apart: the bytes every text shares are then skipped once, for
+// the whole sort, and the prefixes made from the first byte in which some
+// two texts differ.
 //
 // A file of few sorted runs goes through an adaptive merge sort, the P3
 // sort of Chandramouli and Goldstein ("Patience is a virtue") with bounded
