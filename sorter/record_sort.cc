@@ -800,8 +800,9 @@ bool sort_records(const char* record_block, std::size_t count,
   heap_array<sort_key> keys = allocate_array<sort_key>(count);
   if (!keys) return false;
   make_keys(record_block, count, keys.get(), 0);
-  // Everything below reads each text from the first byte in which some two
-  // differ, as if the record block began there; the indices are unchanged.
+  // Where all texts share eight bytes or more, everything below reads each
+  // text from the first byte in which some two differ, as if the record
+  // block began there; the indices are unchanged.
   const std::size_t shared = shared_start(record_block, keys.get(), count);
   const char* const texts = record_block + shared;
   if (shared > 0) make_keys(texts, count, keys.get(), 0);
