@@ -19,7 +19,9 @@ using ::PrintTo;
 using namespace std::string_literals;
 
 // `copies` lines of `text`, each cut by a NUL after it and followed there by
-// a rest of its own, which a line cut by a NUL leaves in its slot.
+// a rest of its own, which a line cut by a NUL leaves in its slot. The rests
+// rise and fall along the file, so that an order taken from them is not
+// the order of the sorted list.
 std::vector<std::string> with_rests(const std::string& text,
                                     std::size_t copies) {
   std::vector<std::string> lines;
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         block_case{"EqualShortTextsWithRests", with_rests("abc", 40)},
         block_case{"EqualLongTextsWithRests", with_rests("abcdefghijkl", 40)},
         block_case{"FewEqualLongTextsWithRests", with_rests("abcdefghijkl", 3)},
-        block_case{"EqualTextsOfAWholeSlotLessTwo",
+        block_case{"EqualSixtyByteTextsWithRests",
                    with_rests(std::string(SLOT_SIZE - 4, 'k'), 40)}),
     case_name());
 
