@@ -1,15 +1,19 @@
-// Record blocks that the shapes of keyword_sets.h do not make, held against
-// the model of the output order: the sort may read a record only up to the
-// NUL that ends its text, whatever the slot holds after it.
+// Record blocks that the shapes of keyword_sets.h do not make, laid out from
+// lines and held against the model of the output order, or read from a file
+// as the reader fills them: the sort may read a record only up to the NUL
+// that ends its text, whatever the slot holds after it.
 
 #include "record_sort.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "heap_array.h"
 #include "keyword_reader.h"
+#include "memory_streams.h"
 #include "named_cases.h"
 #include "sort_checks.h"
 
@@ -55,5 +59,32 @@ INSTANTIATE_TEST_SUITE_P(
         block_case{"EqualSixtyByteTextsWithRests",
                    with_rests(std::string(SLOT_SIZE - 4, 'k'), 40)}),
     case_name());
+
+// The reader fills a slot with one copy of SLOT_SIZE bytes while that many
+// are buffered, so behind a short line's NUL its slot holds the next lines'
+// bytes, to its very end, where a block laid out from lines holds zeros.
+// Equal texts then still stand the later first, read however far the sort
+// may look.
+TEST(RecordSort, EqualTextsAsReadStandTheLaterFirst) {
+  std::string file;
+  for (std::size_t i = 0; i < 200; ++i) {
+    file += "abcdefghijkl"s + '\0' +
+            std::string(20, static_cast<char>('a' + i * 7 % 26)) + "\n";
+  }
+  std::FILE* input = open_input(file);
+  ASSERT_NE(input, nullptr);
+  const keyword_records records = read_keywords(input);
+  std::fclose(input);
+  ASSERT_EQ(records.status, read_status::ok);
+  ASSERT_EQ(records.count, 200u);
+
+  std::vector<sort_key> scratch(records.count);
+  heap_array<sort_key> sorted;
+  ASSERT_TRUE(sort_records(records.record_block.get(), records.count,
+                           scratch.data(), &sorted));
+  for (std::size_t rank = 0; rank < records.count; ++rank) {
+    ASSERT_EQ(sorted[rank].index, records.count - 1 - rank) << "rank " << rank;
+  }
+}
 
 }  // namespace
