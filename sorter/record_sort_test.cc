@@ -74,7 +74,7 @@ TEST(RecordSort, EqualTextsAsReadStandTheLaterFirst) {
   std::FILE* input = open_input(file);
   ASSERT_NE(input, nullptr);
   const keyword_records records = read_keywords(input);
-  std::fclose(input);
+  EXPECT_EQ(std::fclose(input), 0);
   ASSERT_EQ(records.status, read_status::ok);
   ASSERT_EQ(records.count, 200u);
 
