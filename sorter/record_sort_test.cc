@@ -13,6 +13,7 @@
 
 #include "heap_array.h"
 #include "keyword_reader.h"
+#include "keyword_sets.h"
 #include "memory_streams.h"
 #include "named_cases.h"
 #include "sort_checks.h"
@@ -23,15 +24,16 @@ using ::PrintTo;
 using namespace std::string_literals;
 
 // `copies` lines of `text`, each cut by a NUL after it and followed there by
-// a rest of its own, which a line cut by a NUL leaves in its slot. The rests
-// rise and fall along the file, so that an order taken from them is not
-// the order of the sorted list.
-std::vector<std::string> with_rests(const std::string& text,
-                                    std::size_t copies) {
+// a rest of its own, `rest_size` times one letter, which a line cut by a NUL
+// leaves in its slot. The rests rise and fall along the file, so that an
+// order taken from them is not the order of the sorted list.
+std::vector<std::string> with_rests(const std::string& text, std::size_t copies,
+                                    std::size_t rest_size) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < copies; ++i) {
-    lines.push_back(text + "\0"s +
-                    std::string(1, static_cast<char>('a' + i * 7 % 26)) + "\n");
+    lines.push_back(
+        text + "\0"s +
+        std::string(rest_size, static_cast<char>('a' + i * 7 % 26)) + "\n");
   }
   return lines;
 }
@@ -53,11 +55,13 @@ TEST_P(RecordSort, ReadsNoRecordPastItsText) {
 INSTANTIATE_TEST_SUITE_P(
     SharedStart, RecordSort,
     testing::Values(
-        block_case{"EqualShortTextsWithRests", with_rests("abc", 40)},
-        block_case{"EqualLongTextsWithRests", with_rests("abcdefghijkl", 40)},
-        block_case{"FewEqualLongTextsWithRests", with_rests("abcdefghijkl", 3)},
+        block_case{"EqualShortTextsWithRests", with_rests("abc", 40, 1)},
+        block_case{"EqualLongTextsWithRests",
+                   with_rests("abcdefghijkl", 40, 1)},
+        block_case{"FewEqualLongTextsWithRests",
+                   with_rests("abcdefghijkl", 3, 1)},
         block_case{"EqualSixtyByteTextsWithRests",
-                   with_rests(std::string(SLOT_SIZE - 4, 'k'), 40)}),
+                   with_rests(std::string(SLOT_SIZE - 4, 'k'), 40, 1)}),
     case_name());
 
 // The reader fills a slot with one copy of SLOT_SIZE bytes while that many
@@ -66,11 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Equal texts then still stand the later first, read however far the sort
 // may look.
 TEST(RecordSort, EqualTextsAsReadStandTheLaterFirst) {
-  std::string file;
-  for (std::size_t i = 0; i < 200; ++i) {
-    file += "abcdefghijkl"s + '\0' +
-            std::string(20, static_cast<char>('a' + i * 7 % 26)) + "\n";
-  }
+  const std::string file =
+      keywords_file_of(with_rests("abcdefghijkl", 200, 20));
   std::FILE* input = open_input(file);
   ASSERT_NE(input, nullptr);
   const keyword_records records = read_keywords(input);
