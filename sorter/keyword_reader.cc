@@ -88,7 +88,7 @@ keyword_records read_keywords(std::FILE* stream) {
   store.block = allocate_array<char>(SLOT_SIZE);
   if (!store.block) return failure(read_status::out_of_memory);
   // On the heap: a buffer of this size would take much of a small stack.
-  const heap_array<char> read_buffer = allocate_array<char>(LINE_BUFFER_SIZE);
+  const heap_array<char> read_buffer = allocate_array<char>(READ_BUFFER_SIZE);
   if (!read_buffer) return failure(read_status::out_of_memory);
 
   line_state state = line_state::at_start;
@@ -97,8 +97,8 @@ keyword_records read_keywords(std::FILE* stream) {
   std::size_t got = 0;
 
   do {
-    got = std::fread(read_buffer.get(), 1, LINE_BUFFER_SIZE, stream);
-    if (got < LINE_BUFFER_SIZE && std::ferror(stream)) {
+    got = std::fread(read_buffer.get(), 1, READ_BUFFER_SIZE, stream);
+    if (got < READ_BUFFER_SIZE && std::ferror(stream)) {
       // Where a directory opens as a stream, its first read is what fails.
       return failure(errno == EISDIR ? read_status::directory
                                      : read_status::read_error);
@@ -166,7 +166,7 @@ keyword_records read_keywords(std::FILE* stream) {
     }
     // A short read is the end of the file, or an error, in standard C; a
     // stream that would hand out more after it is not asked.
-  } while (got == LINE_BUFFER_SIZE);
+  } while (got == READ_BUFFER_SIZE);
 
   if (state == line_state::in_keyword) {
     store.block[SLOT_SIZE * store.count + length] = '\0';

@@ -29,15 +29,11 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "heap_array.h"
+#include "record_block.h"
 
-// One record per slot: at most SLOT_SIZE - 1 bytes of text and its NUL.
-inline constexpr std::size_t SLOT_SIZE = 64;
 // The reader's unit of input: one read of the file where the stream is
 // unbuffered, as the tool opens it (keysort.h), into a buffer on the heap.
-inline constexpr std::size_t LINE_BUFFER_SIZE = 65536;
-
-using record_block_ptr = heap_array<char>;
+inline constexpr std::size_t READ_BUFFER_SIZE = 65536;
 
 enum class read_status {
   ok,

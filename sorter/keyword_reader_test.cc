@@ -69,16 +69,16 @@ TEST_P(KeptLines, StoresTheSameWithASlotsWorthBuffered) {
 
 // A comment longer than a read.
 const std::string LONG_COMMENT =
-    "#" + std::string(LINE_BUFFER_SIZE + 44, 'c') + "\n";
+    "#" + std::string(READ_BUFFER_SIZE + 44, 'c') + "\n";
 // A keyword that starts a few bytes before the end of the first read and
 // ends in the second.
 const std::string ACROSS_READS =
-    "#" + std::string(LINE_BUFFER_SIZE - 6, 'c') + "\n" + "straddles\n";
+    "#" + std::string(READ_BUFFER_SIZE - 6, 'c') + "\n" + "straddles\n";
 // Lines whose line feed is the last byte of the first read.
 const std::string COMMENT_FILLING_A_READ =
-    "#" + std::string(LINE_BUFFER_SIZE - 2, 'c') + "\n";
+    "#" + std::string(READ_BUFFER_SIZE - 2, 'c') + "\n";
 const std::string KEYWORD_ENDING_A_READ =
-    "#" + std::string(LINE_BUFFER_SIZE - 12, 'c') + "\n" + "keyword89\n";
+    "#" + std::string(READ_BUFFER_SIZE - 12, 'c') + "\n" + "keyword89\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, KeptLines,
@@ -139,7 +139,7 @@ TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
 // with its line feed and then another line, or last and without one. The
 // limit holds for the whole line, whatever part of it each read holds.
 TEST(Reader, HoldsTheLimitForLinesAcrossEachReadBoundary) {
-  for (std::size_t boundary : {LINE_BUFFER_SIZE, 3 * LINE_BUFFER_SIZE}) {
+  for (std::size_t boundary : {READ_BUFFER_SIZE, 3 * READ_BUFFER_SIZE}) {
     for (std::size_t before = 1; before <= 2 * SLOT_SIZE; ++before) {
       const std::size_t filler = boundary - before;
       const std::string start =

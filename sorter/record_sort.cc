@@ -6,8 +6,8 @@
 #include <iterator>
 #include <limits>
 
-#include "keyword_reader.h"
 #include "prefetch.h"
+#include "record_block.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "keyword_reader.h"
+#include "record_block.h"
 
 namespace {
 

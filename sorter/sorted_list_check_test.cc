@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "keyword_reader.h"
 #include "keyword_sets.h"
 #include "named_cases.h"
+#include "record_block.h"
 
 namespace {
 

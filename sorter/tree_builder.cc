@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "keyword_reader.h"
+#include "record_block.h"
 #include "record_sort.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "keyword_reader.h"
+#include "record_block.h"
 
 std::vector<char> record_block_of(const std::vector<std::string>& lines);
 std::string keywords_file_of(const std::vector<std::string>& lines);

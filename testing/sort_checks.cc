@@ -8,10 +8,10 @@
 
 #include "drawn_shapes.h"
 #include "heap_array.h"
-#include "keyword_reader.h"
 #include "keyword_sets.h"
 #include "oracle.h"
 #include "output_order.h"
+#include "record_block.h"
 #include "record_sort.h"
 #include "tree_builder.h"
 
