@@ -27,6 +27,8 @@ namespace {
 
 using ::PrintTo;
 
+using namespace std::string_literals;
+
 // Where strace is, or empty when it is not installed.
 std::string strace_path() {
   for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
@@ -66,6 +68,22 @@ TEST_F(Keysort, ReadsInputThatCannotSeek) {
       {.args = {"/dev/stdin"}, .posix = {.piped_input = "# piped\nb\n\na\n"}});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "a\nb\n");
+}
+
+// Through a pipe, which cannot seek, the marks at the start decide as they
+// do in a file.
+TEST_F(Keysort, ByteOrderMarksCountInInputThatCannotSeek) {
+  const run_result marked =
+      run({.args = {"/dev/stdin"},
+           .posix = {.piped_input = "\xEF\xBB\xBF# piped\nb\n\na\n"}});
+  EXPECT_EQ(marked.status, 0);
+  EXPECT_EQ(marked.out, "a\nb\n");
+  const run_result utf16 = run({.args = {"/dev/stdin"},
+                                .posix = {.piped_input = "\xFF\xFE"
+                                                         "b\0\n\0a\0\n\0"s}});
+  EXPECT_EQ(utf16.status, 1);
+  EXPECT_EQ(utf16.out, utf16_message("/dev/stdin"));
+  EXPECT_EQ(utf16.err, "");
 }
 
 TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {

@@ -55,8 +55,32 @@ TEST_P(Sorts, WritesKeptLinesInByteOrder) {
   EXPECT_EQ(result.err, "");
 }
 
+// An editor may save UTF-8 with its byte-order mark in front, which is then
+// no part of the first line, whatever that line is.
+TEST_P(Sorts, SortsTheSameBehindAUtf8Mark) {
+  const run_result result = run(
+      {.args = {write_file("keywords", "\xEF\xBB\xBF" + GetParam().input)}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, as_written(GetParam().output));
+  EXPECT_EQ(result.err, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Keysort, Sorts, testing::ValuesIn(SORT_CASES),
                          case_name());
+
+// b and a, each on a line of its own with CR LF, in UTF-16 as Windows
+// PowerShell 5.1 writes it with `>`, and in the other byte order.
+TEST_F(Keysort, Utf16FileIsRefusedWithItsMessage) {
+  for (const std::string& input : {"\xFF\xFE"
+                                   "b\0\r\0\n\0a\0\r\0\n\0"s,
+                                   "\xFE\xFF\0b\0\r\0\n\0a\0\r\0\n"s}) {
+    const std::string name = write_file("keywords", input);
+    const run_result result = run({.args = {name}});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, as_written(utf16_message(name)));
+    EXPECT_EQ(result.err, "");
+  }
+}
 
 TEST_F(Keysort, ArgumentsAfterTheFirstAreIgnored) {
   const run_result result = run({.args = {write_file("keywords", "b\na\n"),
@@ -71,6 +95,15 @@ TEST_F(Keysort, TooLongLineStopsTheRunWithItsLineNumber) {
   const run_result result = run({.args = {name}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, as_written(too_long_message(4, name)));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Keysort, TooLongFirstLineBehindAUtf8MarkIsLineOne) {
+  const std::string name =
+      write_file("keywords", "\xEF\xBB\xBF" + std::string(63, 'k') + "\nb\n");
+  const run_result result = run({.args = {name}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, as_written(too_long_message(1, name)));
   EXPECT_EQ(result.err, "");
 }
 

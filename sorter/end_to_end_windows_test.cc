@@ -42,6 +42,8 @@ std::string comment_of_size(std::size_t size) {
 // The byte that ends a text file, Ctrl-Z.
 const std::string CTRL_Z = "\x1a";
 
+const std::string UTF8_MARK = "\xEF\xBB\xBF";
+
 struct text_case {
   const char* name;
   std::string input;
@@ -87,8 +89,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "a\nb\n"},
         text_case{"SixtyTwoBytesAndCarriageReturnLineFeedFit",
                   std::string(62, 'k') + "\r\na\r\n",
-                  "a\n" + std::string(62, 'k') + "\n"}),
+                  "a\n" + std::string(62, 'k') + "\n"},
+        // Notepad's UTF-8 until 2019: the mark, then lines with CR LF.
+        text_case{"Utf8MarkBeforeCarriageReturnLineFeeds",
+                  UTF8_MARK + "pear\r\napple\r\nzebra\r\n",
+                  "apple\npear\nzebra\n"},
+        text_case{"Utf8MarkBeforeALineOfOnlyCarriageReturnLineFeed",
+                  UTF8_MARK + "\r\nb\r\na\r\n", "a\nb\n"},
+        text_case{"Utf8MarkBeforeSixtyTwoBytesAndCarriageReturnLineFeed",
+                  UTF8_MARK + std::string(62, 'k') + "\r\na\r\n",
+                  "a\n" + std::string(62, 'k') + "\n"},
+        text_case{"CtrlZAfterAUtf8MarkLeavesNothing",
+                  UTF8_MARK + CTRL_Z + "b\r\n", ""},
+        text_case{"Utf8MarkAfterCarriageReturnLineFeedIsKept",
+                  "b\r\n" + UTF8_MARK + "a\r\n", "b\n" + UTF8_MARK + "a\n"}),
     case_name());
+
+// The text stream ends the file at a 0x1A byte and reads CR LF as LF, but
+// only after the two bytes of the mark, which alone decide.
+TEST(Windows, Utf16FileIsRefusedWhateverFollowsItsMark) {
+  for (const std::string& input :
+       {"\xFF\xFE" + CTRL_Z + "\0b\0"s, "\xFE\xFF\r\n\r\n"s,
+        "\xFF\xFE\r\n"s + CTRL_Z}) {
+    const scratch_dir scratch;
+    const std::string name = scratch.write_file("keywords", input);
+    const run_result result = run_keysort({.args = {name}}, scratch.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, as_written(utf16_message(name)));
+    EXPECT_EQ(result.err, "");
+  }
+}
 
 // A Ctrl-Z ends the file wherever it lies, at or past the ends of the
 // reader's reads and of the runtime's 4 KiB blocks; the keyword it cuts short
@@ -151,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         too_long_text_case{"LoneCarriageReturnCounts",
                            "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
         too_long_text_case{"LoneCarriageReturnsEndNoLine",
-                           "a\rb\rc\r\n" + std::string(64, 'k'), 2}),
+                           "a\rb\rc\r\n" + std::string(64, 'k'), 2},
+        too_long_text_case{
+            "SixtyThreeBytesAndCarriageReturnLineFeedBehindAUtf8Mark",
+            UTF8_MARK + std::string(63, 'k') + "\r\nb\r\n", 1}),
     case_name());
 
 // keysort.exe's manifest makes its code page UTF-8, so that the runtime hands

@@ -52,6 +52,9 @@ void report_unread(const keyword_records& records, const char* file_name,
     case read_status::out_of_memory:
       report_out_of_memory(output, file_name);
       break;
+    case read_status::utf16_text:
+      report_utf16_text(output, file_name);
+      break;
   }
 }
 

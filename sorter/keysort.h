@@ -33,9 +33,10 @@ int sort_named_file(const char* file_name, std::FILE* output);
 
 // Reads the keywords file open on `input`, which it takes over and closes as
 // soon as reading ends, and writes its keywords in ascending order to
-// `output`; or, when a line is too long, the file cannot be read, or it does
-// not fit in memory, only the message that says so. `file_name` is used only
-// in those messages. Nothing may have been done with `output` before.
+// `output`; or, when a line is too long, the file is UTF-16 text or cannot
+// be read, or it does not fit in memory, only the message that says so.
+// `file_name` is used only in those messages. Nothing may have been done
+// with `output` before.
 int sort_keywords_file(std::FILE* input, const char* file_name,
                        std::FILE* output);
 

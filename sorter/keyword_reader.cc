@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -14,6 +15,13 @@ keyword_records failure(read_status status,
   records.line_number = line_number;
   return records;
 }
+
+// The byte-order marks a file may start with. A text editor writes the
+// first in front of UTF-8, and a Windows shell the others in front of the
+// UTF-16 it writes.
+constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+constexpr std::string_view UTF16_LE_MARK = "\xFF\xFE";
+constexpr std::string_view UTF16_BE_MARK = "\xFE\xFF";
 
 // Where the reader stands within the current line. The state survives from
 // one buffer of input to the next, so a line is classified by its first byte
@@ -95,6 +103,7 @@ keyword_records read_keywords(std::FILE* stream) {
   std::size_t length = 0;  // bytes of the current keyword stored so far
   unsigned long long line_number = 1;
   std::size_t got = 0;
+  bool first_read = true;
 
   do {
     got = std::fread(read_buffer.get(), 1, READ_BUFFER_SIZE, stream);
@@ -105,6 +114,18 @@ keyword_records read_keywords(std::FILE* stream) {
     }
     const char* next = read_buffer.get();
     const char* const end = next + got;
+    // fread fills the buffer unless the file ends first, however few bytes
+    // each call below it brings, so the first read holds the whole mark of
+    // any file long enough to have one.
+    if (first_read) {
+      first_read = false;
+      const std::string_view start(next, got);
+      if (start.starts_with(UTF16_LE_MARK) ||
+          start.starts_with(UTF16_BE_MARK)) {
+        return failure(read_status::utf16_text);
+      }
+      if (start.starts_with(UTF8_MARK)) next += UTF8_MARK.size();
+    }
     while (next < end) {
       switch (state) {
         case line_state::at_start: {

@@ -17,11 +17,17 @@
 //        counting from 1, comment and empty lines included); directory when
 //        a read fails because the stream is a directory; read_error when a
 //        read fails otherwise; out_of_memory when the block cannot grow or
-//        the buffer of a read cannot be had. Each is detected at once,
-//        without reading further.
+//        the buffer of a read cannot be had; utf16_text when the file's
+//        first two bytes are FF FE or FE FF, the byte-order mark of UTF-16
+//        (FF FE also starts UTF-32LE), whose text these rules would cut at
+//        every NUL. Each is detected at once, without reading further; a
+//        read that fails is reported as such whatever bytes it brought.
 //
 // A line whose first byte is '#' is a comment and an empty line is nothing;
-// both are skipped whole, however long they are.
+// both are skipped whole, however long they are. A file whose first three
+// bytes are EF BB BF, the byte-order mark of UTF-8, is read from its fourth
+// byte: the mark belongs to no line, and its first line is classified and
+// its bytes counted without it. Anywhere else these bytes are a line's own.
 
 #ifndef KEYSORT_KEYWORD_READER_H_
 #define KEYSORT_KEYWORD_READER_H_
@@ -40,7 +46,8 @@ enum class read_status {
   line_too_long,
   directory,  // the stream is a directory, which can be opened but not read
   read_error,
-  out_of_memory
+  out_of_memory,
+  utf16_text
 };
 
 struct keyword_records {

@@ -67,6 +67,8 @@ TEST_P(KeptLines, StoresTheSameWithASlotsWorthBuffered) {
   EXPECT_EQ(texts_of(records), GetParam().records);
 }
 
+const std::string UTF8_MARK = "\xEF\xBB\xBF";
+
 // A comment longer than a read.
 const std::string LONG_COMMENT =
     "#" + std::string(READ_BUFFER_SIZE + 44, 'c') + "\n";
@@ -79,6 +81,11 @@ const std::string COMMENT_FILLING_A_READ =
     "#" + std::string(READ_BUFFER_SIZE - 2, 'c') + "\n";
 const std::string KEYWORD_ENDING_A_READ =
     "#" + std::string(READ_BUFFER_SIZE - 12, 'c') + "\n" + "keyword89\n";
+// Behind a UTF-8 mark, a keyword that starts a few bytes before the end of
+// the first read and ends in the second.
+const std::string MARKED_ACROSS_READS = UTF8_MARK + "#" +
+                                        std::string(READ_BUFFER_SIZE - 9, 'c') +
+                                        "\n" + "straddles\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, KeptLines,
@@ -111,8 +118,59 @@ INSTANTIATE_TEST_SUITE_P(
             "CommentEndingWithARead", COMMENT_FILLING_A_READ + "k\n", {"k\n"}},
         kept_case{"KeywordEndingWithARead",
                   KEYWORD_ENDING_A_READ + "k\n",
-                  {"keyword89\n", "k\n"}}),
+                  {"keyword89\n", "k\n"}},
+        kept_case{"Utf8MarkIsNoPartOfTheFirstKeyword",
+                  UTF8_MARK + "pear\napple\n",
+                  {"pear\n", "apple\n"}},
+        kept_case{"Utf8MarkBeforeAComment", UTF8_MARK + "# c\nk\n", {"k\n"}},
+        kept_case{"Utf8MarkBeforeAnEmptyLine", UTF8_MARK + "\nk\n", {"k\n"}},
+        kept_case{"Utf8MarkBeforeSixtyTwoBytesAndLineFeed",
+                  UTF8_MARK + std::string(62, 'k') + "\n",
+                  {std::string(62, 'k') + "\n"}},
+        kept_case{"Utf8MarkBeforeSixtyThreeBytesWithoutLineFeed",
+                  UTF8_MARK + std::string(63, 'k'),
+                  {std::string(63, 'k')}},
+        kept_case{"Utf8MarkBeforeALongComment",
+                  UTF8_MARK + LONG_COMMENT + "k\n",
+                  {"k\n"}},
+        kept_case{"Utf8MarkBeforeAKeywordAcrossReads",
+                  MARKED_ACROSS_READS,
+                  {"straddles\n"}},
+        kept_case{"Utf8MarkAloneIsNoKeyword", UTF8_MARK, {}},
+        kept_case{"SecondUtf8MarkIsKept",
+                  UTF8_MARK + UTF8_MARK + "b\n",
+                  {UTF8_MARK + "b\n"}},
+        kept_case{"Utf8MarkOnALaterLineIsKept",
+                  "a\n" + UTF8_MARK + "b\n",
+                  {"a\n", UTF8_MARK + "b\n"}},
+        kept_case{"Utf8MarkStartingTheSecondReadIsKept",
+                  COMMENT_FILLING_A_READ + UTF8_MARK + "k\n",
+                  {UTF8_MARK + "k\n"}},
+        kept_case{"Utf16MarkBehindAUtf8MarkIsKept",
+                  UTF8_MARK + "\xFF\xFE" + "b\n",
+                  {"\xFF\xFE"
+                   "b\n"}},
+        kept_case{"Utf16MarksOnLaterLinesAreKept",
+                  "a\n\xFF\xFE\n\xFE\xFF\n",
+                  {"a\n", "\xFF\xFE\n", "\xFE\xFF\n"}}),
     case_name());
+
+// The first bytes of a file that start a byte-order mark but are not one,
+// as the whole file and as the start of its first line: each is a keyword's.
+TEST(Reader, KeepsTheFirstBytesThatAreNoByteOrderMark) {
+  for (const std::string start :
+       {"\xEF", "\xEF\xBB", "\xEF\xBB\xBE", "\xEF\xBF", "\xBB\xBF", "\xFF",
+        "\xFE", "\xFF\xFF", "\xFE\xFE", "\xFF\xFD", "\xFD\xFE", "\xFF\xEF"}) {
+    for (const std::string rest : {"", "\n", "x\n"}) {
+      const std::string input = start + rest;
+      const keyword_records records = read_all(input);
+      ASSERT_EQ(records.status, read_status::ok)
+          << testing::PrintToString(input);
+      EXPECT_EQ(texts_of(records), std::vector<std::string>{input})
+          << testing::PrintToString(input);
+    }
+  }
+}
 
 TEST(Reader, SlotsAreSixtyFourBytesApartInFileOrder) {
   const keyword_records records = read_all("one\ntwo\nthree\n");
@@ -200,7 +258,53 @@ INSTANTIATE_TEST_SUITE_P(
         too_long_case{"CountsBytesAfterNul",
                       "ab\0"s + std::string(61, 'k') + "\n", 1},
         too_long_case{"FarBeyondTheLineBuffer", "k\n" + std::string(10000, 'k'),
-                      2}),
+                      2},
+        too_long_case{"SixtyThreeBytesAndLineFeedBehindAUtf8Mark",
+                      UTF8_MARK + std::string(63, 'k') + "\n", 1},
+        too_long_case{"SixtyFourBytesWithoutLineFeedBehindAUtf8Mark",
+                      UTF8_MARK + std::string(64, 'k'), 1},
+        too_long_case{"CountsTheLinesAfterAUtf8Mark",
+                      UTF8_MARK + "# c\n\nb\n" + std::string(64, 'k'), 4}),
+    case_name());
+
+struct utf16_case {
+  const char* name;
+  std::string input;
+};
+
+class Utf16 : public testing::TestWithParam<utf16_case> {};
+
+TEST_P(Utf16, IsRefusedWholeAndKeepsNothing) {
+  const keyword_records records = read_all(GetParam().input);
+  EXPECT_EQ(records.status, read_status::utf16_text);
+  EXPECT_EQ(records.record_block, nullptr);
+  EXPECT_EQ(records.count, 0u);
+  EXPECT_EQ(records.line_number, 0u);
+}
+
+// Only the first two bytes decide, whatever follows them.
+INSTANTIATE_TEST_SUITE_P(
+    Reader, Utf16,
+    testing::Values(
+        // b and a, each with CR LF, as Windows PowerShell 5.1 writes them.
+        utf16_case{"LittleEndian",
+                   "\xFF\xFE"
+                   "b\0\r\0\n\0a\0\r\0\n\0"s},
+        utf16_case{"BigEndian",
+                   "\xFE\xFF"
+                   "\0b\0\r\0\n\0a\0\r\0\n"s},
+        utf16_case{"Utf32LittleEndian",
+                   "\xFF\xFE\0\0"
+                   "b\0\0\0\n\0\0\0"s},
+        utf16_case{"LittleEndianMarkAlone", "\xFF\xFE"},
+        utf16_case{"BigEndianMarkAlone", "\xFE\xFF"},
+        utf16_case{"MarkBeforeBytesWithoutNul",
+                   "\xFF\xFE"
+                   "b\na\n"},
+        utf16_case{"MarkBeforeALineTooLong",
+                   "\xFE\xFF" + std::string(100, 'k') + "\n"},
+        utf16_case{"MarkBeforeMoreThanARead",
+                   "\xFF\xFE" + std::string(READ_BUFFER_SIZE, 'k')}),
     case_name());
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Checks the record sort, the tree builder and the whole pipeline against
-// their references (sort_checks.h) on the shared keyword set shapes
+// Checks the record sort, the tree builder and the whole pipeline, on each
+// file as it is and behind a UTF-8 mark, against their references
+// (sort_checks.h) on the shared keyword set shapes
 // (keyword_set_tables.h): each order case at counts around the sizes where
 // the code changes its way, every shape of every family, and a sweep of
 // shapes drawn from fixed seeds; and the kept inputs of the structure-aware
@@ -39,7 +40,7 @@ struct reference_check {
 };
 
 std::string check_pipeline_on(const std::vector<std::string>& lines) {
-  return check_pipeline(keywords_file_of(lines));
+  return check_pipeline_bare_and_marked(keywords_file_of(lines));
 }
 
 // The counts 0 to 3, each size threshold up to `most` and the one after it,

@@ -54,6 +54,11 @@ void report_out_of_memory(std::FILE* output, const char* file_name) {
                file_name);
 }
 
+void report_utf16_text(std::FILE* output, const char* file_name) {
+  print_naming(output, "Error: file \"%s\" is UTF-16 text\n",
+               "Save it as UTF-8 or ANSI text, then try again\n", file_name);
+}
+
 void report_write_error() {
   static_cast<void>(
       std::fputs("Error: unable to write the sorted keywords\n", stderr));

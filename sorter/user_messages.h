@@ -27,6 +27,7 @@ void report_too_long(std::FILE* output, unsigned long long line_number,
                      const char* file_name);
 void report_read_error(std::FILE* output, const char* file_name);
 void report_out_of_memory(std::FILE* output, const char* file_name);
+void report_utf16_text(std::FILE* output, const char* file_name);
 void report_write_error();
 
 #endif  // KEYSORT_USER_MESSAGES_H_

@@ -45,6 +45,12 @@ inline std::string memory_message(const std::string& name,
          line_end;
 }
 
+inline std::string utf16_message(const std::string& name,
+                                 const std::string& line_end = "\n") {
+  return "Error: file \"" + name + "\" is UTF-16 text" + line_end +
+         "Save it as UTF-8 or ANSI text, then try again" + line_end;
+}
+
 // On standard error.
 inline std::string write_error_message(const std::string& line_end = "\n") {
   return "Error: unable to write the sorted keywords" + line_end;

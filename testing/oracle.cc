@@ -42,6 +42,11 @@ std::string shown_near(std::string_view bytes, std::size_t at) {
 
 reference_file split_reference(std::string_view bytes) {
   reference_file file;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    file.utf16_text = true;
+    return file;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   unsigned long long number = 0;
   for (std::string_view line : lines_of(bytes)) {
     ++number;
@@ -58,9 +63,11 @@ reference_file split_reference(std::string_view bytes) {
 
 std::string check_run(std::string_view input, const pipeline_run& run) {
   const reference_file file = split_reference(input);
-  const int status = file.too_long_line != 0 ? EXIT_FAILURE : EXIT_SUCCESS;
+  const bool refused = file.utf16_text || file.too_long_line != 0;
+  const int status = refused ? EXIT_FAILURE : EXIT_SUCCESS;
   const std::string expected =
-      file.too_long_line != 0
+      file.utf16_text ? utf16_message(PIPELINE_FILE_NAME)
+      : file.too_long_line != 0
           ? too_long_message(file.too_long_line, PIPELINE_FILE_NAME)
           : expected_output(file.records);
   if (run.status == status && run.output == expected) return "";
@@ -79,4 +86,14 @@ std::string check_run(std::string_view input, const pipeline_run& run) {
 
 std::string check_pipeline(std::string_view input) {
   return check_run(input, run_pipeline(input));
+}
+
+std::string check_pipeline_bare_and_marked(std::string_view input) {
+  if (std::string failure = check_pipeline(input); !failure.empty()) {
+    return failure;
+  }
+  std::string marked = "\xEF\xBB\xBF";
+  marked += input;
+  const std::string failure = check_pipeline(marked);
+  return failure.empty() ? "" : "behind a UTF-8 mark, " + failure;
 }

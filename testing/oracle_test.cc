@@ -47,6 +47,12 @@ TEST_P(Model, GivesTheOutputOfTheTableOfSorts) {
             GetParam().output);
 }
 
+TEST_P(Model, GivesTheSameOutputBehindAUtf8Mark) {
+  EXPECT_EQ(expected_output(
+                split_reference("\xEF\xBB\xBF" + GetParam().input).records),
+            GetParam().output);
+}
+
 INSTANTIATE_TEST_SUITE_P(Oracle, Model, testing::ValuesIn(SORT_CASES),
                          case_name());
 
@@ -71,6 +77,11 @@ TEST_P(Judges, TellsARightRunFromAWrongOne) {
 
 const std::string LONG_LINE = std::string(63, 'k') + "\n";
 const std::string TOO_LONG_ON_LINE_2 = too_long_message(2, PIPELINE_FILE_NAME);
+const std::string UTF8_MARK = "\xEF\xBB\xBF";
+const std::string UTF16_TEXT =
+    "\xFF\xFE"
+    "b\0\n\0a\0\n\0"s;
+const std::string UTF16_REFUSED = utf16_message(PIPELINE_FILE_NAME);
 
 INSTANTIATE_TEST_SUITE_P(
     Oracle, Judges,
@@ -104,7 +115,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab\0cd\nab\t\n"s,
                    {0, "ab\nab\t\n"},
                    true},
-        judged_run{"EmptyRecordIsAnEmptyLine", "\0\na\n"s, {0, "\na\n"}, true}),
+        judged_run{"EmptyRecordIsAnEmptyLine", "\0\na\n"s, {0, "\na\n"}, true},
+        judged_run{"Utf16Refused", UTF16_TEXT, {1, UTF16_REFUSED}, true},
+        judged_run{"BigEndianUtf16Refused",
+                   "\xFE\xFF\0b\0\n"s,
+                   {1, UTF16_REFUSED},
+                   true},
+        judged_run{"Utf16SortedAsBytes", UTF16_TEXT, {0, "\0\n\0\n"s}, false},
+        judged_run{"Utf16RefusedWithStatusZero",
+                   UTF16_TEXT,
+                   {0, UTF16_REFUSED},
+                   false},
+        judged_run{
+            "OneByteOfAUtf16MarkRefused", "\xFF\n", {1, UTF16_REFUSED}, false},
+        judged_run{"Utf16MarkBehindAUtf8MarkRefused",
+                   UTF8_MARK + "\xFF\xFE\n",
+                   {1, UTF16_REFUSED},
+                   false},
+        judged_run{
+            "Utf8MarkDropped", UTF8_MARK + "b\na\n", {0, "a\nb\n"}, true},
+        judged_run{"Utf8MarkKept",
+                   UTF8_MARK + "b\na\n",
+                   {0, "a\n" + UTF8_MARK + "b\n"},
+                   false},
+        judged_run{"Utf8MarkOnALaterLineDropped",
+                   "b\n" + UTF8_MARK + "a\n",
+                   {0, "a\nb\n"},
+                   false},
+        judged_run{"TooLongBehindAUtf8MarkOnLineOne",
+                   UTF8_MARK + LONG_LINE,
+                   {1, too_long_message(1, PIPELINE_FILE_NAME)},
+                   true},
+        judged_run{"SixtyTwoBytesBehindAUtf8MarkTooLong",
+                   UTF8_MARK + std::string(62, 'k') + "\n",
+                   {1, too_long_message(1, PIPELINE_FILE_NAME)},
+                   false}),
     case_name());
 
 }  // namespace

@@ -23,4 +23,12 @@ const std::vector<sort_case> SORT_CASES = {
     {"NulCutRecordGetsLineFeed", "b\nab\0cd\n\0\n"s, "\nab\nb\n"},
     {"SixtyTwoBytesAndLineFeedFit", std::string(62, 'k') + "\nb\n",
      "b\n" + std::string(62, 'k') + "\n"},
+    {"EmptyLineFirst", "\nb\na\n", "a\nb\n"},
+    // Byte-order marks count only at the very start of a file.
+    {"MarksAfterTheStartAreKeywordBytes",
+     "b\n\xEF\xBB\xBF"
+     "a\n\xFF\xFE\n\xFE\xFF\n",
+     "b\n\xEF\xBB\xBF"
+     "a\n\xFE\xFF\n\xFF\xFE\n"},
+    {"OneByteOfAUtf16MarkStartsAKeyword", "\xFF\nb\n\xFE\n", "b\n\xFE\n\xFF\n"},
 };

@@ -3,7 +3,9 @@
 // model of the output gives each of these outputs. Each input reads the same
 // from a text stream as from a binary one (it holds no CR and no 0x1A byte),
 // and each output is given with one line feed per line end; the bytes a
-// platform writes for it are as_written(output) (keysort_process.h).
+// platform writes for it are as_written(output) (keysort_process.h). No
+// input starts with a byte-order mark: each sorts the same behind a UTF-8
+// mark.
 
 #ifndef KEYSORT_TESTING_SORT_CASES_H_
 #define KEYSORT_TESTING_SORT_CASES_H_

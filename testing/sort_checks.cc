@@ -149,7 +149,8 @@ std::string check_keyword_set(const std::vector<std::string>& lines) {
       return failure;
     }
   }
-  if (std::string failure = check_pipeline(keywords_file_of(lines));
+  if (std::string failure =
+          check_pipeline_bare_and_marked(keywords_file_of(lines));
       !failure.empty()) {
     return "pipeline: " + failure;
   }

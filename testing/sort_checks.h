@@ -12,7 +12,8 @@
 //          insert_node gives when the records are inserted in file order;
 //        - check_keyword_set: both, the tree only up to TREE_CHECK_MOST
 //          records, and the whole pipeline on the lines as a keywords file,
-//          judged by the oracle (oracle.h);
+//          as it is and behind a UTF-8 mark, judged by the oracle
+//          (oracle.h);
 //        - check_drawn_set: check_keyword_set on the set of the shape drawn
 //          from `data` (drawn_shapes.h), at most DRAWN_RECORDS_MOST records,
 //          what is wrong preceded by the shape.
