@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -169,6 +170,34 @@ TEST(Reader, HoldsTheLimitForLinesAcrossEachReadBoundary) {
           }
         }
       }
+    }
+  }
+}
+
+// Every line counts towards the number a too-long line is named by,
+// wherever it lies: here empty lines, short keywords and comments, in turn,
+// stand on both sides of a read boundary, the comment of filler ending
+// anywhere up to twice a slot before it, so that each kind of line falls in
+// the part of a read that holds a slot's worth after it and in the part that
+// does not, then a line too long.
+TEST(Reader, CountsEveryLineAcrossEachReadBoundary) {
+  const std::string lines = "\nk\n\n#\n";
+  std::string around;
+  while (around.size() < 4 * SLOT_SIZE) around += lines;
+  for (std::size_t boundary : {READ_BUFFER_SIZE, 3 * READ_BUFFER_SIZE}) {
+    for (std::size_t before = 1; before <= 2 * SLOT_SIZE; ++before) {
+      SCOPED_TRACE("filler ending " + std::to_string(before) +
+                   " bytes before byte " + std::to_string(boundary));
+      std::string input(boundary - before, 'c');
+      input.front() = '#';
+      input.back() = '\n';
+      input += around;
+      const auto line_feeds = static_cast<unsigned long long>(
+          std::count(input.begin(), input.end(), '\n'));
+      input += std::string(SLOT_SIZE, 'k') + "\n";
+      const keyword_records records = read_all(input);
+      ASSERT_EQ(records.status, read_status::line_too_long);
+      ASSERT_EQ(records.line_number, line_feeds + 1);
     }
   }
 }
