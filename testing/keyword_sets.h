@@ -69,7 +69,42 @@ enum class order {
   block_prepended,
   block_inserted,
 };
-inline constexpr std::size_t ORDER_KINDS = 14;
+
+// Whether `value` is one of the orders, all of which this switch names: the
+// compiler warns of a switch on an enum that leaves out one of its values,
+// and the builds make that warning an error, so an order added above is
+// added here, and so counted in ORDER_KINDS.
+constexpr bool is_order(std::size_t value) {
+  switch (static_cast<order>(value)) {
+    case order::ascending:
+    case order::descending:
+    case order::random:
+    case order::interleaved:
+    case order::dealt_in_random_turn:
+    case order::organ_pipe:
+    case order::falling_then_rising:
+    case order::rising_runs:
+    case order::falling_runs:
+    case order::runs_both_ways:
+    case order::ascending_with_strays:
+    case order::block_appended:
+    case order::block_prepended:
+    case order::block_inserted:
+      return true;
+  }
+  return false;
+}
+
+// How many values an enum has from 0 on, by its `is_kind`.
+constexpr std::size_t count_of_kinds(bool (*is_kind)(std::size_t)) {
+  std::size_t count = 0;
+  while (is_kind(count)) ++count;
+  return count;
+}
+
+// The orders are the values 0 to ORDER_KINDS - 1, which the drawn shapes
+// draw from.
+inline constexpr std::size_t ORDER_KINDS = count_of_kinds(is_order);
 
 // What the texts of a group add to its stem.
 enum class tail_kind {
@@ -98,7 +133,26 @@ enum class tail_kind {
   trie_under_least,
   trie_under_greatest,
 };
-inline constexpr std::size_t TAIL_KINDS = 10;
+
+// As is_order, for the kinds of tails.
+constexpr bool is_tail_kind(std::size_t value) {
+  switch (static_cast<tail_kind>(value)) {
+    case tail_kind::letters:
+    case tail_kind::bytes:
+    case tail_kind::prefixes:
+    case tail_kind::few_kinds:
+    case tail_kind::two_letters:
+    case tail_kind::few_kinds_alike:
+    case tail_kind::any_bytes:
+    case tail_kind::one_other:
+    case tail_kind::trie_under_least:
+    case tail_kind::trie_under_greatest:
+      return true;
+  }
+  return false;
+}
+
+inline constexpr std::size_t TAIL_KINDS = count_of_kinds(is_tail_kind);
 
 // A keyword set from parts: groups of texts, each on a stem of its own.
 struct keyword_set_shape {
