@@ -24,7 +24,6 @@
 #include "messages.h"
 #include "named_cases.h"
 #include "pipeline.h"
-#include "scrambled_keywords.h"
 #include "scratch_dir.h"
 #include "typed_terminal.h"
 
@@ -36,20 +35,19 @@ using namespace std::string_literals;
 
 const std::string READ_ERROR_MESSAGE = read_error_message(PIPELINE_FILE_NAME);
 
-// Several reads' worth of input, with comments, empty lines, a NUL and a
+// Several reads' worth of input, with comments, empty lines, NULs and a
 // last line without a line feed.
 std::string keywords(std::size_t count) {
-  const std::vector<std::string> scrambled =
-      scrambled_keywords(count, [](std::size_t n) {
-        return "keyword " + std::to_string(n) +
-               " of a file long enough to span several buffers\n";
-      });
+  keyword_set_shape shape = long_list(count);
+  shape.nul_cut_every = 101;
+  shape.last_without_line_feed = true;
+  const std::vector<std::string> lines = keyword_set(shape);
   std::string text = "# keywords\n\n";
   for (std::size_t i = 0; i < count; ++i) {
-    text += scrambled[i];
+    text += lines[i];
     if (i % 17 == 0) text += "# comment " + std::to_string(i) + "\n\n";
   }
-  return text + "nul\0cut\nlast"s;
+  return text;
 }
 
 pipeline_run run_from(byte_source& source) {
@@ -129,7 +127,7 @@ TEST(ReaderFaults, AFailedReadEndsTheReading) {
 // strikes around the end of a read, one byte short of a whole one included,
 // the run gives the read error, not the list read so far.
 TEST(ReaderFaults, AShortReadThenAFailureGivesTheReadError) {
-  const std::string input = keywords(2500);
+  const std::string input = keywords(3000);
   ASSERT_GT(input.size(), 2 * READ_BUFFER_SIZE + 1);
   for (std::size_t chunk : {std::size_t{4096}, NO_FAULT}) {
     for (std::size_t boundary : {READ_BUFFER_SIZE, 2 * READ_BUFFER_SIZE}) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "keysort_process.h"
+#include "keyword_sets.h"
 #include "messages.h"
 #include "named_cases.h"
-#include "scrambled_keywords.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -231,7 +231,7 @@ TEST(Windows, UnopenableFilesGiveTheOpenError) {
 TEST(Windows, PipeWithoutReaderIsAFailedWrite) {
   const scratch_dir scratch;
   const run_result result =
-      run_on(scratch, scrambled_keywords_file(2'000, "\r\n"),
+      run_on(scratch, keywords_file_of(keyword_set(long_list(2'000)), "\r\n"),
              output_target::reader_gone);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, as_written(write_error_message()));

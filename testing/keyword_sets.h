@@ -11,12 +11,12 @@
 //        one cuts its text short while the bytes after it stay in its slot,
 //        as the rest of a line cut by a NUL does. record_block_of lays them
 //        out one per SLOT_SIZE-byte slot; keywords_file_of joins them into a
-//        file. Unless the shape asks for tails of any_bytes or for lines
-//        without their line feed, the lines are moreover kept lines of a
-//        file, which reads back into exactly their record block: each ends
-//        with its line feed but maybe the last, and none is empty, starts
-//        with '#' or holds a CR or a 0x1A byte (which a Windows text stream
-//        would change).
+//        file, each line's line feed written as `line_end`. Unless the shape
+//        asks for tails of any_bytes or for lines without their line feed, the
+//        lines are moreover kept lines of a file, which reads back into exactly
+//        their record block: each ends with its line feed but maybe the last,
+//        and none is empty, starts with '#' or holds a CR or a 0x1A byte (which
+//        a Windows text stream would change).
 // Owns:  everything returned is a value.
 // Fails: nothing; a shape asks for no more than fits, and what does not fit
 //        in a line (a stem and a tail over 62 bytes) is cut to fit.
@@ -28,12 +28,14 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record_block.h"
 
 std::vector<char> record_block_of(const std::vector<std::string>& lines);
-std::string keywords_file_of(const std::vector<std::string>& lines);
+std::string keywords_file_of(const std::vector<std::string>& lines,
+                             std::string_view line_end = "\n");
 
 // `count` random lower-case letters: the one source of random letters for
 // the generator and the tests that make texts of their own.
@@ -183,6 +185,12 @@ struct keyword_set_shape {
 };
 
 std::vector<std::string> keyword_set(const keyword_set_shape& shape);
+
+// A long list: `count` texts of about 50 bytes in random order, far from any
+// order the sort's piles take, for the tests that need a file of many reads
+// or an output far larger than a pipe holds, of several output pieces once
+// `count` is in the thousands.
+keyword_set_shape long_list(std::size_t count);
 
 // The lines of each shape in turn, one set after the other.
 std::vector<std::string> keyword_set(
