@@ -10,6 +10,7 @@
 
 #include "named_cases.h"
 #include "scratch_dir.h"
+#include "too_long_cases.h"
 
 namespace {
 
@@ -133,6 +134,15 @@ TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
   }
 }
 
+// A line of filler `size` bytes long, its line feed included: a comment, or
+// an empty line where there is room for no more.
+std::string filler_of_size(std::size_t size) {
+  std::string filler(size, 'c');
+  filler.front() = size == 1 ? '\n' : '#';
+  filler.back() = '\n';
+  return filler;
+}
+
 // A line that starts `before` bytes before the end of a read, and so may
 // end in the next, after one line of filler: for every place a line of up
 // to twice the limit can start there, at the first read boundary and at a
@@ -142,9 +152,7 @@ TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
 TEST(Reader, HoldsTheLimitForLinesAcrossEachReadBoundary) {
   for (std::size_t boundary : {READ_BUFFER_SIZE, 3 * READ_BUFFER_SIZE}) {
     for (std::size_t before = 1; before <= 2 * SLOT_SIZE; ++before) {
-      const std::size_t filler = boundary - before;
-      const std::string start =
-          filler == 1 ? "\n" : "#" + std::string(filler - 2, 'c') + "\n";
+      const std::string start = filler_of_size(boundary - before);
       for (std::size_t length : {SLOT_SIZE - 1, SLOT_SIZE, 2 * SLOT_SIZE}) {
         for (bool line_feed : {true, false}) {
           SCOPED_TRACE(std::to_string(length) + " bytes from " +
@@ -188,9 +196,7 @@ TEST(Reader, CountsEveryLineAcrossEachReadBoundary) {
     for (std::size_t before = 1; before <= 2 * SLOT_SIZE; ++before) {
       SCOPED_TRACE("filler ending " + std::to_string(before) +
                    " bytes before byte " + std::to_string(boundary));
-      std::string input(boundary - before, 'c');
-      input.front() = '#';
-      input.back() = '\n';
+      std::string input = filler_of_size(boundary - before);
       input += around;
       const auto line_feeds = static_cast<unsigned long long>(
           std::count(input.begin(), input.end(), '\n'));
@@ -202,12 +208,6 @@ TEST(Reader, CountsEveryLineAcrossEachReadBoundary) {
   }
 }
 
-struct too_long_case {
-  const char* name;
-  std::string input;
-  unsigned long long line_number;
-};
-
 class TooLong : public testing::TestWithParam<too_long_case> {};
 
 TEST_P(TooLong, NamesTheLineAndKeepsNothing) {
@@ -218,18 +218,7 @@ TEST_P(TooLong, NamesTheLineAndKeepsNothing) {
   EXPECT_EQ(records.count, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reader, TooLong,
-    testing::Values(
-        too_long_case{"SixtyThreeBytesAndLineFeed", std::string(63, 'k') + "\n",
-                      1},
-        too_long_case{"SixtyFourBytesWithoutLineFeed", std::string(64, 'k'), 1},
-        too_long_case{"CountsCommentAndEmptyLines",
-                      "a\n# c\n\n" + std::string(64, 'k') + "\n", 4},
-        too_long_case{"CountsBytesAfterNul",
-                      "ab\0"s + std::string(61, 'k') + "\n", 1},
-        too_long_case{"FarBeyondTheLineBuffer", "k\n" + std::string(10000, 'k'),
-                      2}),
-    case_name());
+INSTANTIATE_TEST_SUITE_P(Reader, TooLong,
+                         testing::ValuesIn(too_long_cases("\n")), case_name());
 
 }  // namespace
