@@ -22,8 +22,22 @@ if(NOT KEYSORT_RELEASE MATCHES
 endif()
 set(KEYSORT_RELEASE_DATE ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS CHANGELOG.md)
+# The page is written for the platform built for: a line of the source that
+# holds for POSIX systems alone begins with @POSIX@, one for Windows alone
+# with @WINDOWS@; the other platform's lines are left out.
+if(WIN32)
+  set(other_platform POSIX)
+  set(own_platform WINDOWS)
+else()
+  set(other_platform WINDOWS)
+  set(own_platform POSIX)
+endif()
+file(READ doc/keysort.1.in man_page)
+string(REGEX REPLACE "\n@${other_platform}@[^\n]*" "" man_page "${man_page}")
+string(REPLACE "\n@${own_platform}@" "\n" man_page "${man_page}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS doc/keysort.1.in)
 set(KEYSORT_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/keysort.1)
-configure_file(doc/keysort.1.in ${KEYSORT_MAN_PAGE} @ONLY)
+file(CONFIGURE OUTPUT ${KEYSORT_MAN_PAGE} CONTENT "${man_page}" @ONLY)
 
 # Folders that the install makes on its way, which would otherwise take the
 # umask's permissions.

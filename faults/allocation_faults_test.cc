@@ -19,7 +19,6 @@
 #include "memory_streams.h"
 #include "messages.h"
 #include "named_cases.h"
-#include "scrambled_keywords.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -48,17 +47,13 @@ countdown_run run_with_countdown(const std::string& path, std::size_t failing,
   return run;
 }
 
-// Keywords in scrambled order, past comments and across reads: too far from
+// Keywords in random order, past comments and across reads: too far from
 // any order for the record sort's piles, so that it takes the radix sort,
 // which allocates space of its own.
 std::string many_keywords(std::size_t count) {
-  return "# a comment\n\n" +
-         keywords_file_of(scrambled_keywords(count,
-                                             [](std::size_t n) {
-                                               return "keyword " +
-                                                      std::to_string(n) + "\n";
-                                             })) +
-         "last without line feed";
+  keyword_set_shape shape = long_list(count);
+  shape.last_without_line_feed = true;
+  return "# a comment\n\n" + keywords_file_of(keyword_set(shape));
 }
 
 const std::string LARGEST_INPUT = many_keywords(70'000);

@@ -24,8 +24,8 @@
 #include "messages.h"
 #include "named_cases.h"
 #include "pipeline.h"
-#include "scrambled_keywords.h"
 #include "scratch_dir.h"
+#include "typed_terminal.h"
 
 namespace {
 
@@ -35,20 +35,19 @@ using namespace std::string_literals;
 
 const std::string READ_ERROR_MESSAGE = read_error_message(PIPELINE_FILE_NAME);
 
-// Several reads' worth of input, with comments, empty lines, a NUL and a
+// Several reads' worth of input, with comments, empty lines, NULs and a
 // last line without a line feed.
 std::string keywords(std::size_t count) {
-  const std::vector<std::string> scrambled =
-      scrambled_keywords(count, [](std::size_t n) {
-        return "keyword " + std::to_string(n) +
-               " of a file long enough to span several buffers\n";
-      });
+  keyword_set_shape shape = long_list(count);
+  shape.nul_cut_every = 101;
+  shape.last_without_line_feed = true;
+  const std::vector<std::string> lines = keyword_set(shape);
   std::string text = "# keywords\n\n";
   for (std::size_t i = 0; i < count; ++i) {
-    text += scrambled[i];
+    text += lines[i];
     if (i % 17 == 0) text += "# comment " + std::to_string(i) + "\n\n";
   }
-  return text + "nul\0cut\nlast"s;
+  return text;
 }
 
 pipeline_run run_from(byte_source& source) {
@@ -121,6 +120,44 @@ TEST(ReaderFaults, AFailedReadEndsTheReading) {
     EXPECT_EQ(records.status, read_status::read_error) << "call " << call;
     EXPECT_EQ(records.record_block, nullptr);
   }
+}
+
+// A read that hands out fewer bytes than it was asked for is no proof of the
+// end: a pipe can do so and fail at its next read. Wherever such a failure
+// strikes around the end of a read, one byte short of a whole one included,
+// the run gives the read error, not the list read so far.
+TEST(ReaderFaults, AShortReadThenAFailureGivesTheReadError) {
+  const std::string input = keywords(3000);
+  ASSERT_GT(input.size(), 2 * READ_BUFFER_SIZE + 1);
+  for (std::size_t chunk : {std::size_t{4096}, NO_FAULT}) {
+    for (std::size_t boundary : {READ_BUFFER_SIZE, 2 * READ_BUFFER_SIZE}) {
+      for (std::size_t byte = boundary - 2; byte <= boundary + 1; ++byte) {
+        byte_source source{
+            .bytes = input, .chunk = chunk, .failing_byte = byte};
+        const pipeline_run run = run_from(source);
+        EXPECT_EQ(run.status, 1) << "chunk " << chunk << ", byte " << byte;
+        EXPECT_EQ(run.output, READ_ERROR_MESSAGE)
+            << "chunk " << chunk << ", byte " << byte;
+      }
+    }
+  }
+}
+
+// On a terminal the user ends the input by typing the end-of-file key once,
+// at the start of a line. A read after it would wait for more typing, so the
+// first read that comes back short ends the input, and what the user typed
+// after that key is left unread. (A third press ends a reader that asks
+// again, so that such a reader fails the test rather than hanging it.)
+TEST(ReaderFaults, OneEndOfFileEndsTypedInput) {
+  const std::string end_of_file(1, END_OF_FILE_KEY);
+  const typed_terminal terminal("beta\nalpha\n" + end_of_file +
+                                "typed later\n" + end_of_file + end_of_file);
+  if (!terminal.input()) GTEST_SKIP() << "no pseudo-terminal can be had here";
+  const keyword_records records = read_keywords(terminal.input());
+  ASSERT_EQ(records.status, read_status::ok);
+  ASSERT_EQ(records.count, 2u);
+  EXPECT_STREQ(records.record_block.get(), "beta\n");
+  EXPECT_STREQ(records.record_block.get() + SLOT_SIZE, "alpha\n");
 }
 
 // Standard error, taken over while a run may write to it.

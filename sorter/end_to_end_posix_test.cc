@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "messages.h"
 #include "named_cases.h"
 #include "output_order.h"
-#include "scrambled_keywords.h"
 
 namespace {
 
@@ -91,9 +89,12 @@ TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {
     GTEST_SKIP() << "memory checkers reserve more address space than the limit";
   }
   // Two million records need 128 MiB of slots, twice the limit.
-  std::string keywords;
-  for (int i = 0; i < 2'000'000; ++i) keywords += "k\n";
-  const std::string name = write_file("keywords", keywords);
+  const std::string name =
+      write_file("keywords", keywords_file_of(keyword_set(keyword_set_shape{
+                                 .group_sizes = {2'000'000},
+                                 .tails = tail_kind::few_kinds,
+                                 .tail_length = 1,
+                                 .distinct_tails = 1})));
   const run_result result =
       run({.args = {name}, .posix = {.address_space_limit = 64u << 20}});
   EXPECT_EQ(result.status, 1);
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
   if (const char* why = why_not_under_strace()) GTEST_SKIP() << why;
   const std::string name =
-      write_file("keywords", scrambled_keywords_file(20'000));
+      write_file("keywords", keywords_file_of(keyword_set(long_list(20'000))));
   const std::string full = run({.args = {name}}).out;
   const std::size_t pieces =
       (full.size() + OUTPUT_PIECE_SIZE - 1) / OUTPUT_PIECE_SIZE;
@@ -160,7 +161,7 @@ TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
 
 TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
   const std::string name =
-      write_file("keywords", scrambled_keywords_file(5'000));
+      write_file("keywords", keywords_file_of(keyword_set(long_list(5'000))));
   const std::string full = run({.args = {name}}).out;
   constexpr std::uint64_t LIMIT = 100'000;
   ASSERT_GT(full.size(), LIMIT);
@@ -175,40 +176,34 @@ TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
 // Nothing large lives on the stack, and how deep the sort goes does not
 // depend on the stack, so the smallest stack a program is likely to get will
 // do, for the inputs that make the sort go deepest too: texts that are
-// prefixes of one another, parted one byte at a time, texts that share a
-// long stem before they part, and a trie that keeps a group waiting under
-// every byte at every depth.
+// prefixes of one another, parted one byte at a time, in rising runs and at
+// random, texts that share a long stem before they part, and a trie that
+// keeps a group waiting under every byte at every depth; and a long list.
 TEST_F(Keysort, SortsWithASmallStack) {
-  std::mt19937 random(5);
-  std::vector<std::string> cycle;
-  for (std::size_t i = 0; i < 1'000; ++i) {
-    cycle.push_back(std::string(1 + i % 62, 'a') + "\n");
-  }
-  std::vector<std::string> prefixes;
-  for (std::size_t i = 0; i < 70'000; ++i) {
-    prefixes.push_back(std::string(1 + random() % 62, 'a') + "\n");
-  }
-  std::vector<std::string> stem;
-  const std::string shared = letters(55, random);
-  for (std::size_t i = 0; i < 70'000; ++i) {
-    stem.push_back(shared + letters(random() % 8, random) + "\n");
-  }
+  const keyword_set_shape prefixes = {.group_sizes = {70'000},
+                                      .tails = tail_kind::prefixes,
+                                      .tail_length = LONGEST_TEXT,
+                                      .seed = 5};
+  keyword_set_shape prefixes_rising = prefixes;
+  prefixes_rising.group_sizes = {1'000};
+  prefixes_rising.tail_order = order::rising_runs;
+  prefixes_rising.order_part = LONGEST_TEXT;
   // Pairs under 250 bytes at each of the 61 depths a line has room for.
   constexpr std::size_t BUCKETS = 250;
-  std::vector<std::string> trie = keyword_set(
-      keyword_set_shape{.group_sizes = {2 * BUCKETS * (LONGEST_TEXT - 1)},
-                        .tails = tail_kind::trie_under_least,
-                        .distinct_tails = BUCKETS});
-  std::vector<std::string> scrambled = scrambled_keywords(
-      5'000,
-      [](std::size_t n) { return "keyword " + std::to_string(n) + "\n"; });
-  for (const std::vector<std::string>* lines :
-       {&cycle, &prefixes, &stem, &trie, &scrambled}) {
-    const std::string name = write_file("keywords", keywords_file_of(*lines));
+  for (const keyword_set_shape& shape :
+       {prefixes_rising, prefixes,
+        keyword_set_shape{
+            .stem_length = 55, .group_sizes = {70'000}, .tail_length = 7},
+        keyword_set_shape{.group_sizes = {2 * BUCKETS * (LONGEST_TEXT - 1)},
+        .tails = tail_kind::trie_under_least,
+        .distinct_tails = BUCKETS},
+        long_list(5'000)}) {
+    const std::vector<std::string> lines = keyword_set(shape);
+    const std::string name = write_file("keywords", keywords_file_of(lines));
     const run_result result =
         run({.args = {name}, .posix = {.stack_limit = 64u << 10}});
-    EXPECT_EQ(result.status, 0) << lines->front();
-    EXPECT_TRUE(result.out == expected_output(*lines)) << lines->front();
+    EXPECT_EQ(result.status, 0) << describe(shape);
+    EXPECT_TRUE(result.out == expected_output(lines)) << describe(shape);
     EXPECT_EQ(result.err, "");
   }
 }
@@ -248,7 +243,7 @@ TEST_F(Keysort, NeedsOneDescriptorBeyondTheStandardThree) {
 // its reader goes away.
 TEST_F(Keysort, ReaderClosingThePipeEarlyEndsTheRun) {
   const std::string name =
-      write_file("keywords", scrambled_keywords_file(2'000));
+      write_file("keywords", keywords_file_of(keyword_set(long_list(2'000))));
 
   const run_result killed =
       run({.args = {name}, .output = output_target::reader_gone});

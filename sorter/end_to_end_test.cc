@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_order_marks.h"
 #include "keysort_process.h"
 #include "memory_checkers.h"
 #include "messages.h"
@@ -58,8 +59,8 @@ TEST_P(Sorts, WritesKeptLinesInByteOrder) {
 // An editor may save UTF-8 with its byte-order mark in front, which is then
 // no part of the first line, whatever that line is.
 TEST_P(Sorts, SortsTheSameBehindAUtf8Mark) {
-  const run_result result = run(
-      {.args = {write_file("keywords", "\xEF\xBB\xBF" + GetParam().input)}});
+  const run_result result =
+      run({.args = {write_file("keywords", UTF8_MARK + GetParam().input)}});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, as_written(GetParam().output));
   EXPECT_EQ(result.err, "");
@@ -100,7 +101,7 @@ TEST_F(Keysort, TooLongLineStopsTheRunWithItsLineNumber) {
 
 TEST_F(Keysort, TooLongFirstLineBehindAUtf8MarkIsLineOne) {
   const std::string name =
-      write_file("keywords", "\xEF\xBB\xBF" + std::string(63, 'k') + "\nb\n");
+      write_file("keywords", UTF8_MARK + std::string(63, 'k') + "\nb\n");
   const run_result result = run({.args = {name}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, as_written(too_long_message(1, name)));

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "byte_order_marks.h"
 #include "keysort_process.h"
+#include "keyword_sets.h"
 #include "messages.h"
 #include "named_cases.h"
-#include "scrambled_keywords.h"
 #include "scratch_dir.h"
+#include "too_long_cases.h"
 
 namespace {
 
@@ -41,8 +43,6 @@ std::string comment_of_size(std::size_t size) {
 
 // The byte that ends a text file, Ctrl-Z.
 const std::string CTRL_Z = "\x1a";
-
-const std::string UTF8_MARK = "\xEF\xBB\xBF";
 
 struct text_case {
   const char* name;
@@ -152,39 +152,31 @@ INSTANTIATE_TEST_SUITE_P(Windows, CtrlZ,
                            return "At" + std::to_string(info.param);
                          });
 
-struct too_long_text_case {
-  const char* name;
-  std::string input;
-  unsigned long long line;
-};
-
-class TooLongAsText : public testing::TestWithParam<too_long_text_case> {};
+class TooLongAsText : public testing::TestWithParam<too_long_case> {};
 
 TEST_P(TooLongAsText, NamesTheLineCountedByLineFeeds) {
   const scratch_dir scratch;
   const std::string name = scratch.write_file("keywords", GetParam().input);
   const run_result result = run_keysort({.args = {name}}, scratch.path());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, as_written(too_long_message(GetParam().line, name)));
+  EXPECT_EQ(result.out,
+            as_written(too_long_message(GetParam().line_number, name)));
   EXPECT_EQ(result.err, "");
 }
 
+// The reader's cases, each line ended by CR LF: read as they are on disk,
+// the lines of 62 bytes that fit would be too long.
+INSTANTIATE_TEST_SUITE_P(Windows, TooLongAsText,
+                         testing::ValuesIn(too_long_cases("\r\n")),
+                         case_name());
+
+// A CR that no line feed follows is a byte of its line, and ends none.
 INSTANTIATE_TEST_SUITE_P(
-    Windows, TooLongAsText,
-    testing::Values(
-        // Read as it is on disk, the line of 62 bytes would be too long.
-        too_long_text_case{"SixtyThreeBytesAndCarriageReturnLineFeed",
-                           "a\r\n" + std::string(62, 'k') +
-                               "\r\n# comment\r\n\r\n" + std::string(63, 'k') +
-                               "\r\nb\r\n",
-                           5},
-        too_long_text_case{"LoneCarriageReturnCounts",
-                           "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
-        too_long_text_case{"LoneCarriageReturnsEndNoLine",
-                           "a\rb\rc\r\n" + std::string(64, 'k'), 2},
-        too_long_text_case{
-            "SixtyThreeBytesAndCarriageReturnLineFeedBehindAUtf8Mark",
-            UTF8_MARK + std::string(63, 'k') + "\r\nb\r\n", 1}),
+    WindowsCarriageReturns, TooLongAsText,
+    testing::Values(too_long_case{"LoneCarriageReturnCounts",
+                                  "a\r\n" + std::string(62, 'k') + "\r\r\n", 2},
+                    too_long_case{"LoneCarriageReturnsEndNoLine",
+                                  "a\rb\rc\r\n" + std::string(64, 'k'), 2}),
     case_name());
 
 // keysort.exe's manifest makes its code page UTF-8, so that the runtime hands
@@ -264,7 +256,7 @@ TEST(Windows, UnopenableFilesGiveTheOpenError) {
 TEST(Windows, PipeWithoutReaderIsAFailedWrite) {
   const scratch_dir scratch;
   const run_result result =
-      run_on(scratch, scrambled_keywords_file(2'000, "\r\n"),
+      run_on(scratch, keywords_file_of(keyword_set(long_list(2'000)), "\r\n"),
              output_target::reader_gone);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, as_written(write_error_message()));

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "byte_order_marks.h"
 #include "named_cases.h"
 #include "scratch_dir.h"
+#include "too_long_cases.h"
 
 namespace {
 
@@ -66,8 +69,6 @@ TEST_P(KeptLines, StoresTheSameWithASlotsWorthBuffered) {
   ASSERT_EQ(records.status, read_status::ok);
   EXPECT_EQ(texts_of(records), GetParam().records);
 }
-
-const std::string UTF8_MARK = "\xEF\xBB\xBF";
 
 // A comment longer than a read.
 const std::string LONG_COMMENT =
@@ -190,6 +191,15 @@ TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
   }
 }
 
+// A line of filler `size` bytes long, its line feed included: a comment, or
+// an empty line where there is room for no more.
+std::string filler_of_size(std::size_t size) {
+  std::string filler(size, 'c');
+  filler.front() = size == 1 ? '\n' : '#';
+  filler.back() = '\n';
+  return filler;
+}
+
 // A line that starts `before` bytes before the end of a read, and so may
 // end in the next, after one line of filler: for every place a line of up
 // to twice the limit can start there, at the first read boundary and at a
@@ -199,9 +209,7 @@ TEST(Reader, FileWithoutKeywordsStillHasItsEmptySlot) {
 TEST(Reader, HoldsTheLimitForLinesAcrossEachReadBoundary) {
   for (std::size_t boundary : {READ_BUFFER_SIZE, 3 * READ_BUFFER_SIZE}) {
     for (std::size_t before = 1; before <= 2 * SLOT_SIZE; ++before) {
-      const std::size_t filler = boundary - before;
-      const std::string start =
-          filler == 1 ? "\n" : "#" + std::string(filler - 2, 'c') + "\n";
+      const std::string start = filler_of_size(boundary - before);
       for (std::size_t length : {SLOT_SIZE - 1, SLOT_SIZE, 2 * SLOT_SIZE}) {
         for (bool line_feed : {true, false}) {
           SCOPED_TRACE(std::to_string(length) + " bytes from " +
@@ -231,11 +239,31 @@ TEST(Reader, HoldsTheLimitForLinesAcrossEachReadBoundary) {
   }
 }
 
-struct too_long_case {
-  const char* name;
-  std::string input;
-  unsigned long long line_number;
-};
+// Every line counts towards the number a too-long line is named by,
+// wherever it lies: here empty lines, short keywords and comments, in turn,
+// stand on both sides of a read boundary, the comment of filler ending
+// anywhere up to twice a slot before it, so that each kind of line falls in
+// the part of a read that holds a slot's worth after it and in the part that
+// does not, then a line too long.
+TEST(Reader, CountsEveryLineAcrossEachReadBoundary) {
+  const std::string lines = "\nk\n\n#\n";
+  std::string around;
+  while (around.size() < 4 * SLOT_SIZE) around += lines;
+  for (std::size_t boundary : {READ_BUFFER_SIZE, 3 * READ_BUFFER_SIZE}) {
+    for (std::size_t before = 1; before <= 2 * SLOT_SIZE; ++before) {
+      SCOPED_TRACE("filler ending " + std::to_string(before) +
+                   " bytes before byte " + std::to_string(boundary));
+      std::string input = filler_of_size(boundary - before);
+      input += around;
+      const auto line_feeds = static_cast<unsigned long long>(
+          std::count(input.begin(), input.end(), '\n'));
+      input += std::string(SLOT_SIZE, 'k') + "\n";
+      const keyword_records records = read_all(input);
+      ASSERT_EQ(records.status, read_status::line_too_long);
+      ASSERT_EQ(records.line_number, line_feeds + 1);
+    }
+  }
+}
 
 class TooLong : public testing::TestWithParam<too_long_case> {};
 
@@ -247,25 +275,8 @@ TEST_P(TooLong, NamesTheLineAndKeepsNothing) {
   EXPECT_EQ(records.count, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reader, TooLong,
-    testing::Values(
-        too_long_case{"SixtyThreeBytesAndLineFeed", std::string(63, 'k') + "\n",
-                      1},
-        too_long_case{"SixtyFourBytesWithoutLineFeed", std::string(64, 'k'), 1},
-        too_long_case{"CountsCommentAndEmptyLines",
-                      "a\n# c\n\n" + std::string(64, 'k') + "\n", 4},
-        too_long_case{"CountsBytesAfterNul",
-                      "ab\0"s + std::string(61, 'k') + "\n", 1},
-        too_long_case{"FarBeyondTheLineBuffer", "k\n" + std::string(10000, 'k'),
-                      2},
-        too_long_case{"SixtyThreeBytesAndLineFeedBehindAUtf8Mark",
-                      UTF8_MARK + std::string(63, 'k') + "\n", 1},
-        too_long_case{"SixtyFourBytesWithoutLineFeedBehindAUtf8Mark",
-                      UTF8_MARK + std::string(64, 'k'), 1},
-        too_long_case{"CountsTheLinesAfterAUtf8Mark",
-                      UTF8_MARK + "# c\n\nb\n" + std::string(64, 'k'), 4}),
-    case_name());
+INSTANTIATE_TEST_SUITE_P(Reader, TooLong,
+                         testing::ValuesIn(too_long_cases("\n")), case_name());
 
 struct utf16_case {
   const char* name;

@@ -1,8 +1,11 @@
-// The sizes and shares at which the tool's code changes its way, taken from
-// the code's own constants, for the tables and the drawn shapes to test one
-// below, at and one above each. This list is the one place where the tests
-// depend on those constants: a threshold added to the code, renamed or
-// dropped is added, renamed or dropped here alone.
+// The sizes, lengths and shares at which the record sort and the tree
+// builder change their way, taken from their own constants, for the tables
+// and the drawn shapes to test one below, at and one above each. This list
+// is the one place where the tests take those constants, or a number made
+// from one: a threshold added to that code, renamed or dropped is added,
+// renamed or dropped here alone. (The slot, the reader's read and the
+// writer's piece are sizes of the layout and of the input and output, which
+// the tests of those take from the headers that define them.)
 
 #ifndef KEYSORT_TESTING_CODE_THRESHOLDS_H_
 #define KEYSORT_TESTING_CODE_THRESHOLDS_H_
@@ -28,6 +31,10 @@ inline constexpr std::size_t SIZE_THRESHOLDS[] = {
 // change, it goes into the list on its own.
 static_assert(MERGE_PILES == RECENT_PLACES && PILE_END_KEYS == RECENT_PLACES &&
               GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS);
+
+// Lengths of runs in file order: the least length of a falling run that is
+// turned before it is dealt.
+inline constexpr std::size_t RUN_THRESHOLDS[] = {TURNED_FALL_LEAST_KEYS};
 
 // Shares of a file, as the n of one record in n: the strays past which the
 // merge gives up.

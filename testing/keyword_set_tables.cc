@@ -174,22 +174,14 @@ std::vector<keyword_set_shape> seeded(std::vector<keyword_set_shape> shapes) {
   return shapes;
 }
 
-const std::vector<order> ALL_ORDERS = {
-    order::ascending,
-    order::descending,
-    order::random,
-    order::interleaved,
-    order::dealt_in_random_turn,
-    order::organ_pipe,
-    order::falling_then_rising,
-    order::rising_runs,
-    order::falling_runs,
-    order::runs_both_ways,
-    order::ascending_with_strays,
-    order::block_appended,
-    order::block_prepended,
-    order::block_inserted,
-};
+// Every order, as the one count of them has them.
+const std::vector<order> ALL_ORDERS = [] {
+  std::vector<order> orders;
+  for (std::size_t i = 0; i < ORDER_KINDS; ++i) {
+    orders.push_back(static_cast<order>(i));
+  }
+  return orders;
+}();
 const std::vector<tail_kind> ALL_TAILS = {
     tail_kind::letters,   tail_kind::bytes,       tail_kind::prefixes,
     tail_kind::few_kinds, tail_kind::two_letters, tail_kind::few_kinds_alike,
@@ -226,6 +218,17 @@ std::vector<std::size_t> around_shares() {
       parts.push_back(n);
     }
   }
+  return parts;
+}
+
+// Run lengths short and long, and one below, at and one above each run
+// threshold.
+std::vector<std::size_t> around_runs() {
+  std::vector<std::size_t> parts = {2, 7, 32};
+  for (std::size_t length : RUN_THRESHOLDS) {
+    for (std::size_t n = length - 1; n <= length + 1; ++n) parts.push_back(n);
+  }
+  parts.push_back(200);
   return parts;
 }
 
@@ -419,8 +422,7 @@ std::vector<shape_family> make_shape_families() {
       times(shapes, &keyword_set_shape::tail_order,
             {order::organ_pipe, order::falling_then_rising, order::rising_runs,
              order::falling_runs, order::runs_both_ways});
-  shapes = times(shapes, &keyword_set_shape::order_part,
-                 {2, 7, 32, 63, 64, 65, 200});
+  shapes = times(shapes, &keyword_set_shape::order_part, around_runs());
   shapes = in_turn(
       std::move(shapes), &keyword_set_shape::group_sizes,
       {std::vector<std::size_t>{1000}, std::vector<std::size_t>(3, 300)});

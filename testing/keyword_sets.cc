@@ -30,7 +30,9 @@ std::string random_text(std::size_t length, const std::string& alphabet,
   return text;
 }
 
-const std::string LETTERS = "abcdefghijklmnopqrstuvwxyz";
+// Constant, so that the generator may make sets while static objects are
+// being made, as a test's table of inputs does.
+constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz";
 
 // Every byte a kept line may hold anywhere and a text stream of any platform
 // passes unchanged, but NUL, which ends a text; in ascending order.
@@ -398,9 +400,17 @@ std::vector<char> record_block_of(const std::vector<std::string>& lines) {
   return block;
 }
 
-std::string keywords_file_of(const std::vector<std::string>& lines) {
+std::string keywords_file_of(const std::vector<std::string>& lines,
+                             std::string_view line_end) {
   std::string file;
-  for (const std::string& line : lines) file += line;
+  for (const std::string& line : lines) {
+    if (!line.empty() && line.back() == '\n') {
+      append(file,
+             {std::string_view(line).substr(0, line.size() - 1), line_end});
+    } else {
+      file += line;
+    }
+  }
   return file;
 }
 
@@ -493,6 +503,10 @@ std::vector<std::string> keyword_set(
                  std::make_move_iterator(more.end()));
   }
   return lines;
+}
+
+keyword_set_shape long_list(std::size_t count) {
+  return {.stem_length = 40, .group_sizes = {count}, .tail_length = 20};
 }
 
 std::string describe(const keyword_set_shape& shape) {

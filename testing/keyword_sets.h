@@ -11,12 +11,12 @@
 //        one cuts its text short while the bytes after it stay in its slot,
 //        as the rest of a line cut by a NUL does. record_block_of lays them
 //        out one per SLOT_SIZE-byte slot; keywords_file_of joins them into a
-//        file. Unless the shape asks for tails of any_bytes or for lines
-//        without their line feed, the lines are moreover kept lines of a
-//        file, which reads back into exactly their record block: each ends
-//        with its line feed but maybe the last, and none is empty, starts
-//        with '#' or holds a CR or a 0x1A byte (which a Windows text stream
-//        would change).
+//        file, each line's line feed written as `line_end`. Unless the shape
+//        asks for tails of any_bytes or for lines without their line feed, the
+//        lines are moreover kept lines of a file, which reads back into exactly
+//        their record block: each ends with its line feed but maybe the last,
+//        and none is empty, starts with '#' or holds a CR or a 0x1A byte (which
+//        a Windows text stream would change).
 // Owns:  everything returned is a value.
 // Fails: nothing; a shape asks for no more than fits, and what does not fit
 //        in a line (a stem and a tail over 62 bytes) is cut to fit.
@@ -28,12 +28,14 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record_block.h"
 
 std::vector<char> record_block_of(const std::vector<std::string>& lines);
-std::string keywords_file_of(const std::vector<std::string>& lines);
+std::string keywords_file_of(const std::vector<std::string>& lines,
+                             std::string_view line_end = "\n");
 
 // `count` random lower-case letters: the one source of random letters for
 // the generator and the tests that make texts of their own.
@@ -69,7 +71,42 @@ enum class order {
   block_prepended,
   block_inserted,
 };
-inline constexpr std::size_t ORDER_KINDS = 14;
+
+// Whether `value` is one of the orders, all of which this switch names: the
+// compiler warns of a switch on an enum that leaves out one of its values,
+// and the builds make that warning an error, so an order added above is
+// added here, and so counted in ORDER_KINDS.
+constexpr bool is_order(std::size_t value) {
+  switch (static_cast<order>(value)) {
+    case order::ascending:
+    case order::descending:
+    case order::random:
+    case order::interleaved:
+    case order::dealt_in_random_turn:
+    case order::organ_pipe:
+    case order::falling_then_rising:
+    case order::rising_runs:
+    case order::falling_runs:
+    case order::runs_both_ways:
+    case order::ascending_with_strays:
+    case order::block_appended:
+    case order::block_prepended:
+    case order::block_inserted:
+      return true;
+  }
+  return false;
+}
+
+// How many values an enum has from 0 on, by its `is_kind`.
+constexpr std::size_t count_of_kinds(bool (*is_kind)(std::size_t)) {
+  std::size_t count = 0;
+  while (is_kind(count)) ++count;
+  return count;
+}
+
+// The orders are the values 0 to ORDER_KINDS - 1, which the drawn shapes
+// draw from.
+inline constexpr std::size_t ORDER_KINDS = count_of_kinds(is_order);
 
 // What the texts of a group add to its stem.
 enum class tail_kind {
@@ -98,7 +135,26 @@ enum class tail_kind {
   trie_under_least,
   trie_under_greatest,
 };
-inline constexpr std::size_t TAIL_KINDS = 10;
+
+// As is_order, for the kinds of tails.
+constexpr bool is_tail_kind(std::size_t value) {
+  switch (static_cast<tail_kind>(value)) {
+    case tail_kind::letters:
+    case tail_kind::bytes:
+    case tail_kind::prefixes:
+    case tail_kind::few_kinds:
+    case tail_kind::two_letters:
+    case tail_kind::few_kinds_alike:
+    case tail_kind::any_bytes:
+    case tail_kind::one_other:
+    case tail_kind::trie_under_least:
+    case tail_kind::trie_under_greatest:
+      return true;
+  }
+  return false;
+}
+
+inline constexpr std::size_t TAIL_KINDS = count_of_kinds(is_tail_kind);
 
 // A keyword set from parts: groups of texts, each on a stem of its own.
 struct keyword_set_shape {
@@ -129,6 +185,12 @@ struct keyword_set_shape {
 };
 
 std::vector<std::string> keyword_set(const keyword_set_shape& shape);
+
+// A long list: `count` texts of about 50 bytes in random order, far from any
+// order the sort's piles take, for the tests that need a file of many reads
+// or an output far larger than a pipe holds, of several output pieces once
+// `count` is in the thousands.
+keyword_set_shape long_list(std::size_t count);
 
 // The lines of each shape in turn, one set after the other.
 std::vector<std::string> keyword_set(

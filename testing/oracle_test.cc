@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "byte_order_marks.h"
 #include "messages.h"
 #include "named_cases.h"
 #include "scratch_dir.h"
@@ -48,9 +49,9 @@ TEST_P(Model, GivesTheOutputOfTheTableOfSorts) {
 }
 
 TEST_P(Model, GivesTheSameOutputBehindAUtf8Mark) {
-  EXPECT_EQ(expected_output(
-                split_reference("\xEF\xBB\xBF" + GetParam().input).records),
-            GetParam().output);
+  EXPECT_EQ(
+      expected_output(split_reference(UTF8_MARK + GetParam().input).records),
+      GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oracle, Model, testing::ValuesIn(SORT_CASES),
@@ -77,7 +78,6 @@ TEST_P(Judges, TellsARightRunFromAWrongOne) {
 
 const std::string LONG_LINE = std::string(63, 'k') + "\n";
 const std::string TOO_LONG_ON_LINE_2 = too_long_message(2, PIPELINE_FILE_NAME);
-const std::string UTF8_MARK = "\xEF\xBB\xBF";
 const std::string UTF16_TEXT =
     "\xFF\xFE"
     "b\0\n\0a\0\n\0"s;
