@@ -53,20 +53,34 @@ std::vector<std::string> in_turn_over_separate_ranges(std::size_t sequences) {
   return lines;
 }
 
-// After a first text, runs of four texts on one side of it, each run
-// followed by a text past the end on the other side: rising runs above it
-// and ever smaller texts, or falling runs below it and ever greater texts.
-// The end each new text goes past was placed five records before.
+// After a first text, runs of RECENT_PLACES texts on one side of it, each
+// run followed by a text past the end on the other side: rising runs above
+// it and ever smaller texts, or falling runs below it and ever greater
+// texts. The end each new text goes past was placed RECENT_PLACES + 1
+// records before, just out of the window.
 std::vector<std::string> new_ends_past_the_window(bool smallest) {
+  static_assert(RECENT_PLACES < 10);  // a run's texts take one digit
   std::vector<std::string> lines = {"m\n"};
   for (std::size_t i = 0; i < 50; ++i) {
-    for (std::size_t k = 0; k < 4; ++k) {
-      lines.push_back(smallest ? numbered_line('n', i * 10 + k, 4)
-                               : numbered_line('l', (999 - i) * 10 + 3 - k, 4));
+    for (std::size_t k = 0; k < RECENT_PLACES; ++k) {
+      lines.push_back(
+          smallest ? numbered_line('n', i * 10 + k, 4)
+                   : numbered_line('l', (999 - i) * 10 + RECENT_PLACES - k, 4));
     }
     lines.push_back(smallest ? numbered_line('l', 999 - i, 3)
                              : numbered_line('n', i, 3));
   }
+  return lines;
+}
+
+// "a", then `age` texts that rise from "c", then "b": "b" falls only below
+// "c", the node placed `age` records before it.
+std::vector<std::string> next_to_the_node_placed(std::size_t age) {
+  std::vector<std::string> lines = {"a\n"};
+  for (std::size_t k = 0; k < age; ++k) {
+    lines.push_back(numbered_line('c', k, 2));
+  }
+  lines.push_back("b\n");
   return lines;
 }
 
@@ -128,21 +142,36 @@ INSTANTIATE_TEST_SUITE_P(
                        new_ends_past_the_window(true), true},
         placement_case{"NewGreatestsPastTheWindow",
                        new_ends_past_the_window(false), true},
-        // A recent node's empty child is the place only between that node
-        // and its neighbour on that side, a repeat of the neighbour below
-        // included, of the neighbour above left out.
+        // A recent node's empty child is the place only for texts in the
+        // gap (lower, upper] between that node's neighbours: greater than the
+        // neighbour below, a repeat of it left out, and not greater than the
+        // neighbour above, a repeat of it included, as insert_node sends a
+        // repeat to the left of the node it equals.
         placement_case{"AboveTheUpperNeighbour", lines_of("mdp"), true},
         placement_case{"BelowTheLowerNeighbour", lines_of("mpd"), true},
         placement_case{"BetweenTheNeighbours", lines_of("mdg"), true},
+        // The gap's upper end: "m" goes right of "d", whose neighbour above
+        // is the first "m"; with the repeat left out, no recent node takes
+        // it and the tree is linked from the sort.
         placement_case{"RepeatOfTheUpperNeighbour", lines_of("mdm"), true},
-        placement_case{"RepeatOfTheLowerNeighbour", lines_of("mpm"), true},
-        // The window holds the last four nodes placed.
-        placement_case{"NextToTheFourthLastPlaced", lines_of("acdefb"), true},
-        placement_case{"NextToTheFifthLastPlaced", lines_of("acdefgb"), false},
-        placement_case{"FourSequencesInTurn", in_turn_over_separate_ranges(4),
+        placement_case{"RepeatOfTheUpperNeighbourDeeper", lines_of("mdkm"),
                        true},
-        placement_case{"FiveSequencesInTurn", in_turn_over_separate_ranges(5),
-                       false}),
+        // The gap's lower end: the last "m" is no place below "p", whose
+        // neighbour below is the first "m", but below the first "m" itself;
+        // with the repeat let in, it would hang below "p", where insert_node
+        // does not put it.
+        placement_case{"RepeatOfTheLowerNeighbour", lines_of("mpm"), true},
+        placement_case{"RepeatOfTheLowerNeighbourDeeper", lines_of("mpnm"),
+                       true},
+        // The window holds the last RECENT_PLACES nodes placed.
+        placement_case{"NextToTheOldestInTheWindow",
+                       next_to_the_node_placed(RECENT_PLACES), true},
+        placement_case{"NextToTheFirstPastTheWindow",
+                       next_to_the_node_placed(RECENT_PLACES + 1), false},
+        placement_case{"AsManySequencesInTurnAsPlaces",
+                       in_turn_over_separate_ranges(RECENT_PLACES), true},
+        placement_case{"OneSequenceMoreThanPlaces",
+                       in_turn_over_separate_ranges(RECENT_PLACES + 1), false}),
     case_name());
 
 }  // namespace
