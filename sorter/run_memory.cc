@@ -64,10 +64,6 @@ sort_key* start_scratch(const run_memory& memory) {
                                   memory.count);
 }
 
-void* node_storage(const run_memory& memory, std::size_t rank) {
-  return byte_at(memory, NODE_BYTES * rank);
-}
-
 keyword_node** start_path(const run_memory& memory) {
   return start_array_at<keyword_node*>(
       byte_at(memory, NODE_BYTES * memory.count), memory.count);

@@ -56,8 +56,13 @@ bool allocate_run_memory(std::size_t count, run_memory* memory);
 
 sort_key* start_keys(const run_memory& memory);
 sort_key* start_scratch(const run_memory& memory);
-void* node_storage(const run_memory& memory, std::size_t rank);
 keyword_node** start_path(const run_memory& memory);
 const char** start_list(const run_memory& memory);
+
+// Inline, as the builder asks for it once a record: the nodes start at the
+// block's start.
+inline void* node_storage(const run_memory& memory, std::size_t rank) {
+  return memory.block.get() + sizeof(keyword_node) * rank;
+}
 
 #endif  // KEYSORT_RUN_MEMORY_H_
