@@ -10,15 +10,15 @@
 //        unspecified values, for the step that uses it next; what the bytes
 //        there held before is gone. node_storage gives the room of node r
 //        alone, where the builder makes it while the keys beside it still
-//        hold what it reads next.
+//        hold what it reads next, and node_at node r once it is made.
 // Owns:  a run_memory owns its block; the regions are views of it and are
 //        gone with it.
 // Fails: allocate_run_memory returns false, leaving *memory as it was, when
 //        memory runs out or the block's size would not fit in a size_t.
 //
 // The regions, in bytes from the block's start, on a 64-bit system (keys
-// and nodes of 16 and 24 bytes, pointers of 8), and when each step frees
-// them for the next:
+// and nodes of 16 and 24 bytes, pointers and ranks of 8), and when each step
+// frees them for the next:
 //
 //   region    at           used by                     free once
 //   keys      [0, 16n)     sort_records, build_tree    build_tree has read
@@ -42,6 +42,7 @@
 #define KEYSORT_RUN_MEMORY_H_
 
 #include <cstddef>
+#include <new>
 
 #include "heap_array.h"
 #include "keyword_tree.h"
@@ -56,13 +57,16 @@ bool allocate_run_memory(std::size_t count, run_memory* memory);
 
 sort_key* start_keys(const run_memory& memory);
 sort_key* start_scratch(const run_memory& memory);
-keyword_node** start_path(const run_memory& memory);
+std::size_t* start_path(const run_memory& memory);
 const char** start_list(const run_memory& memory);
 
-// Inline, as the builder asks for it once a record: the nodes start at the
-// block's start.
+// Inline, as the builder asks for them once a record or more: the nodes
+// start at the block's start. node_at is node r once it has been made.
 inline void* node_storage(const run_memory& memory, std::size_t rank) {
   return memory.block.get() + sizeof(keyword_node) * rank;
+}
+inline keyword_node* node_at(const run_memory& memory, std::size_t rank) {
+  return std::launder(static_cast<keyword_node*>(node_storage(memory, rank)));
 }
 
 #endif  // KEYSORT_RUN_MEMORY_H_

@@ -59,7 +59,7 @@ TEST_P(RunMemory, KeepsTheRegionsOfEachStepApart) {
             0u);
   EXPECT_LE(block_end, count * (sizeof(keyword_node) + sizeof(const char*)));
   EXPECT_EQ(scratch.begin % alignof(sort_key), 0u);
-  EXPECT_EQ(path.begin % alignof(keyword_node*), 0u);
+  EXPECT_EQ(path.begin % alignof(std::size_t), 0u);
   EXPECT_EQ(list.begin % alignof(const char*), 0u);
   // Node r is made once key r is read; the keys below r are read after.
   for (std::size_t rank = 0; rank < count; ++rank) {

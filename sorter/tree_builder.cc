@@ -29,18 +29,19 @@ bool build_tree(const char* record_block, std::size_t count,
   if (!sort_records(record_block, count, keys, start_scratch(memory))) {
     return false;
   }
-  keyword_node** const path = start_path(memory);
+  // The path holds ranks, node r being node_at(memory, r).
+  std::size_t* const path = start_path(memory);
   std::size_t depth = 0;
   for (std::size_t rank = count; rank-- > 0;) {
     const char* const text = record_block + SLOT_SIZE * keys[rank].index;
     keyword_node* const node =
         ::new (node_storage(memory, rank)) keyword_node{nullptr, nullptr, text};
-    while (depth > 0 && path[depth - 1]->text > text) {
-      node->right = path[--depth];
+    while (depth > 0 && node_at(memory, path[depth - 1])->text > text) {
+      node->right = node_at(memory, path[--depth]);
     }
-    if (depth > 0) path[depth - 1]->left = node;
-    path[depth++] = node;
+    if (depth > 0) node_at(memory, path[depth - 1])->left = node;
+    path[depth++] = rank;
   }
-  *root = count > 0 ? path[0] : nullptr;
+  *root = count > 0 ? node_at(memory, path[0]) : nullptr;
   return true;
 }

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -83,9 +81,7 @@ TEST(TreeBuilder, LaysOutTheNodesInSortedOrder) {
   ASSERT_TRUE(build_tree(block.data(), lines.size(), memory, &root));
   const std::string sorted = "addkmqxz";
   for (std::size_t rank = 0; rank < lines.size(); ++rank) {
-    const keyword_node* const node = std::launder(
-        static_cast<const keyword_node*>(node_storage(memory, rank)));
-    EXPECT_EQ(node->text[0], sorted[rank]) << "rank " << rank;
+    EXPECT_EQ(node_at(memory, rank)->text[0], sorted[rank]) << "rank " << rank;
   }
 }
 
