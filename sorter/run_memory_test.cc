@@ -74,11 +74,13 @@ TEST_P(RunMemory, KeepsTheRegionsOfEachStepApart) {
 INSTANTIATE_TEST_SUITE_P(Counts, RunMemory,
                          testing::Values(0, 1, 2, 3, 4, 1000));
 
+// The last count is one whose size in bytes, multiplied out in a size_t,
+// would wrap round to a few bytes that malloc gives.
 TEST(RunMemory, RefusesACountWhoseBlockWouldNotFit) {
+  constexpr std::size_t MOST = std::numeric_limits<std::size_t>::max();
   for (const std::size_t count :
-       {std::numeric_limits<std::size_t>::max(),
-        std::numeric_limits<std::size_t>::max() / 16,
-        std::numeric_limits<std::size_t>::max() / 24}) {
+       {MOST, MOST / sizeof(sort_key),
+        MOST / (sizeof(keyword_node) + sizeof(const char*)) + 2}) {
     run_memory memory;
     EXPECT_FALSE(allocate_run_memory(count, &memory)) << count;
     EXPECT_EQ(memory.block, nullptr);
