@@ -21,6 +21,8 @@
 // frees them for the next:
 //
 //   region    at           used by                     free once
+//   nodes     [0, 24n)     build_tree linking a        it gives up at a
+//   as read                monotone file as read       record that turns
 //   keys      [0, 16n)     sort_records, build_tree    build_tree has read
 //                          (each key r read before     key r (node r lies
 //                          node r is made)             over keys r on)
@@ -30,13 +32,15 @@
 //   list      [24n, 32n)   flatten_tree,               the run ends
 //                          write_keywords
 //
-// The steps run in the order of the table's users: the sort makes and
-// sorts the keys, through the scratch; the builder reads the sorted keys
-// from the last rank to the first, making node r over keys r to about
-// 1.5r once it has read key r, and keeps the path it links along over the
-// dead scratch; the walk lists the finished tree into the list, over the
-// dead path. No two regions that one step uses overlap but keys and nodes,
-// and there a node covers only keys already read.
+// The steps run in the order of the table's rows. Where the builder links
+// a file as read, its nodes are the tree and it skips to the list. Else the
+// sort makes and sorts the keys, over any nodes made as read, through the
+// scratch; the builder reads the sorted keys from the last rank to the
+// first, making node r over keys r to about 1.5r once it has read key r,
+// and keeps the path it links along over the dead scratch; the walk lists
+// the finished tree into the list, over the dead path. No two regions that
+// one step uses overlap but keys and nodes, and there a node covers only
+// keys already read.
 
 #ifndef KEYSORT_RUN_MEMORY_H_
 #define KEYSORT_RUN_MEMORY_H_

@@ -1,10 +1,72 @@
 #include "tree_builder.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "record_block.h"
 #include "record_sort.h"
+
+namespace {
+
+const char* text_at(const char* record_block, std::size_t index) {
+  return record_block + SLOT_SIZE * index;
+}
+
+// Whether SAMPLE_PAIRS pairs of neighbouring records, spread evenly over the
+// file, all rise or all fall, ties counting as either; on a file of fewer
+// than 2 * SAMPLE_PAIRS records, every pair.
+bool sample_is_monotone(const char* record_block, std::size_t count) {
+  const std::size_t step =
+      count / SAMPLE_PAIRS > 1 ? count / SAMPLE_PAIRS : std::size_t{1};
+  bool rising = true;
+  bool falling = true;
+  for (std::size_t i = 0; i + 1 < count && (rising || falling); i += step) {
+    const int order =
+        std::strcmp(text_at(record_block, i), text_at(record_block, i + 1));
+    rising = rising && order <= 0;
+    falling = falling && order >= 0;
+  }
+  return rising || falling;
+}
+
+// Where the whole file rises or falls, ties included, links its tree with
+// node i holding record i and returns true. Rising, the first record of
+// each run of equal texts is the right child of the first of the run before,
+// and every other record the left child of the one before it; falling,
+// every record is the left child of the one before it: where insert_node
+// puts each, as a greater text goes right at every node above it, and a
+// text not greater goes left. Returns false at the first record that turns
+// the way the file went, leaving the nodes made to be written over.
+bool link_monotone(const char* record_block, std::size_t count,
+                   const run_memory& memory, keyword_node** root) {
+  int way = 0;  // 1 rising, -1 falling, 0 all equal so far
+  keyword_node* run_first = nullptr;
+  keyword_node* previous = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* const text = text_at(record_block, i);
+    keyword_node* const node =
+        ::new (node_storage(memory, i)) keyword_node{nullptr, nullptr, text};
+    const int order = previous ? std::strcmp(text, previous->text) : 0;
+    if (order > 0 && way >= 0) {
+      way = 1;
+      run_first->right = node;
+      run_first = node;
+    } else if (order < 0 && way <= 0) {
+      way = -1;
+      previous->left = node;
+    } else if (order == 0 && previous) {
+      previous->left = node;
+    } else if (previous) {
+      return false;
+    } else {
+      run_first = node;
+    }
+    previous = node;
+  }
+  *root = count > 0 ? node_at(memory, 0) : nullptr;
+  return true;
+}
 
 // A node's in-order neighbours among the nodes placed before it decide its
 // place: it hangs below whichever of the two was placed later. The tree is
@@ -23,8 +85,8 @@
 // (run_memory.h): key r is read before node r is made, and the keys of lower
 // ranks, still to be read, lie below it. The path is never deeper than the
 // ranks linked so far, so it stays within its `count` entries.
-bool build_tree(const char* record_block, std::size_t count,
-                const run_memory& memory, keyword_node** root) {
+bool link_in_sorted_order(const char* record_block, std::size_t count,
+                          const run_memory& memory, keyword_node** root) {
   sort_key* const keys = start_keys(memory);
   if (!sort_records(record_block, count, keys, start_scratch(memory))) {
     return false;
@@ -33,7 +95,7 @@ bool build_tree(const char* record_block, std::size_t count,
   std::size_t* const path = start_path(memory);
   std::size_t depth = 0;
   for (std::size_t rank = count; rank-- > 0;) {
-    const char* const text = record_block + SLOT_SIZE * keys[rank].index;
+    const char* const text = text_at(record_block, keys[rank].index);
     keyword_node* const node =
         ::new (node_storage(memory, rank)) keyword_node{nullptr, nullptr, text};
     while (depth > 0 && node_at(memory, path[depth - 1])->text > text) {
@@ -44,4 +106,15 @@ bool build_tree(const char* record_block, std::size_t count,
   }
   *root = count > 0 ? node_at(memory, path[0]) : nullptr;
   return true;
+}
+
+}  // namespace
+
+bool build_tree(const char* record_block, std::size_t count,
+                const run_memory& memory, keyword_node** root) {
+  if (sample_is_monotone(record_block, count) &&
+      link_monotone(record_block, count, memory, root)) {
+    return true;
+  }
+  return link_in_sorted_order(record_block, count, memory, root);
 }

@@ -6,12 +6,16 @@
 // Out:   on true, *root is the root of the tree that inserting the records
 //        one by one in file order with insert_node builds: node for node the
 //        same shape, every node with the same parent on the same side, null
-//        when there are no records. The tree is linked, as a Cartesian tree,
-//        from the records put in order by sort_records (record_sort.h, which
-//        says in what time and how presorted files go through in linear
-//        time); so no order of input makes the build quadratic. Node r of
-//        the run's memory holds the record of rank r, so that the walks over
-//        the finished tree find the nodes in order in memory.
+//        when there are no records. No order of input makes the build
+//        quadratic. A file whose records all rise or all fall, ties
+//        included, is linked as it is read, node i holding record i, in one
+//        pass of a comparison a record; a sample of SAMPLE_PAIRS pairs of
+//        neighbouring records decides whether that is tried, and the first
+//        pair that turns the other way ends it. Every other file is linked,
+//        as a Cartesian tree, from the records put in order by sort_records
+//        (record_sort.h, which says in what time), node r holding the
+//        record of rank r. Either way the nodes lie in memory in the order
+//        of the walks over the finished tree, or in its reverse.
 // Owns:  nothing: the nodes live in the run's memory and go with it, not
 //        with free_tree. The texts stay in the record block, which must
 //        outlive the tree.
@@ -25,6 +29,15 @@
 
 #include "keyword_tree.h"
 #include "run_memory.h"
+
+// The pairs of neighbouring records that must all rise or all fall before a
+// file is linked as it is read. A sorted file with one record in a hundred
+// out of place shows one in the sample all but about once in 30,000 files
+// (0.99 to the 1,024th), a file with keywords appended or lists dealt in
+// turn at once; the sample reads 2,048 records, about 35,000 instructions.
+// A file the sample passes and whose records still turn somewhere is linked
+// as read up to there, and then from the sort.
+inline constexpr std::size_t SAMPLE_PAIRS = 1024;
 
 bool build_tree(const char* record_block, std::size_t count,
                 const run_memory& memory, keyword_node** root);

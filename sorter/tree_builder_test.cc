@@ -1,18 +1,21 @@
-// Builds the tree of files whose trees are deep or whose records tie, and
-// checks that each is the tree insert_node builds, node for node, and that
-// the nodes lie in sorted order in the run's memory. The trees of the shared
+// Builds the tree of files that rise or fall, tie, turn, or pass the sample
+// and turn later, and checks that each is the tree insert_node builds, node
+// for node, and was built the way the case means. The trees of the shared
 // keyword sets are checked in structured_test.cc.
 
 #include "tree_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "keyword_sets.h"
 #include "named_cases.h"
+#include "record_block.h"
 #include "run_memory.h"
 #include "sort_checks.h"
 
@@ -27,62 +30,126 @@ std::vector<std::string> lines_of(const std::string& letters) {
   return lines;
 }
 
+// `count` lines that rise, "k00000" on (`count` below 100,000).
+std::vector<std::string> rising_lines(std::size_t count) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string line = std::to_string(100000 + i);
+    line[0] = 'k';
+    lines.push_back(line + "\n");
+  }
+  return lines;
+}
+
+// Rising lines but for the record at `turn` + 2, moved before the one at
+// `turn`: the pair from `turn` - 1 still rises, the one from `turn` falls,
+// and the next rises to a text below the one the fall came from.
+std::vector<std::string> rising_with_a_turn_at(std::size_t count,
+                                               std::size_t turn) {
+  std::vector<std::string> lines = rising_lines(count);
+  std::rotate(lines.begin() + turn, lines.begin() + turn + 2,
+              lines.begin() + turn + 3);
+  return lines;
+}
+
+// Rising lines but for the last, the smallest of all.
+std::vector<std::string> rising_with_the_smallest_last(std::size_t count) {
+  std::vector<std::string> lines = rising_lines(count);
+  lines.back() = "a\n";
+  return lines;
+}
+
 struct shape_case {
   const char* name;
   std::vector<std::string> lines;
+  bool linked_as_read;
 };
 
 class TreeShapes : public testing::TestWithParam<shape_case> {};
 
-// The linking keeps a path as deep as the tree's leftmost descent: a
-// descending file makes it as deep as the file is long, an ascending one
-// keeps it at one node.
-TEST_P(TreeShapes, AreThoseInsertionBuilds) {
-  EXPECT_EQ(check_build_tree(GetParam().lines), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    TreeBuilder, TreeShapes,
-    testing::Values(shape_case{"NoRecords", {}},
-                    shape_case{"OneRecord", lines_of("k")},
-                    shape_case{"Ascending", lines_of("abcdefgh")},
-                    shape_case{"Descending", lines_of("hgfedcba")},
-                    shape_case{"AscendingWithRepeats", lines_of("aabbbcdd")},
-                    shape_case{"DescendingWithRepeats", lines_of("ddcbbbaa")},
-                    shape_case{"AllEqual", lines_of("kkkkkk")},
-                    // A repeat goes left of the first node it equals, below it
-                    // where that node's left subtree holds smaller texts.
-                    shape_case{"RepeatsBelowSmallerTexts", lines_of("mdkmdm")},
-                    shape_case{"RepeatsAboveGreaterTexts", lines_of("mpnmpm")},
-                    shape_case{"LongAscendingEachTwice",
-                               keyword_set({.group_sizes = {3000},
-                                            .tail_order = order::ascending,
-                                            .repeat_every = 2})},
-                    shape_case{"LongDescendingWithRepeats",
-                               keyword_set({.group_sizes = {3000},
-                                            .tail_order = order::descending,
-                                            .repeat_every = 3,
-                                            .seed = 2})},
-                    shape_case{"ListsDealtInTurn",
-                               keyword_set({.group_sizes = {3000},
-                                            .tail_order = order::interleaved,
-                                            .order_part = 5,
-                                            .seed = 3})}),
-    case_name());
-
-// Node r holds the record of rank r, so that the walk over the tree reads
-// the nodes in the order they lie in.
-TEST(TreeBuilder, LaysOutTheNodesInSortedOrder) {
-  const std::vector<std::string> lines = lines_of("qdmzakdx");
+// Linked as read, node i holds record i; linked from the sort, node r holds
+// the record of rank r: its text greater than the one before, or equal and
+// later in the file. The monotone cases have ties or fall, where the two
+// layouts differ, so each case shows which way its tree was built as well
+// as that it is right.
+TEST_P(TreeShapes, AreThoseInsertionBuildsBuiltTheWayMeant) {
+  const std::vector<std::string>& lines = GetParam().lines;
+  ASSERT_EQ(check_build_tree(lines), "");
   const std::vector<char> block = record_block_of(lines);
   run_memory memory;
   ASSERT_TRUE(allocate_run_memory(lines.size(), &memory));
   keyword_node* root = nullptr;
   ASSERT_TRUE(build_tree(block.data(), lines.size(), memory, &root));
-  const std::string sorted = "addkmqxz";
-  for (std::size_t rank = 0; rank < lines.size(); ++rank) {
-    EXPECT_EQ(node_at(memory, rank)->text[0], sorted[rank]) << "rank " << rank;
+  bool as_read = true;
+  bool in_sorted_order = true;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    as_read &= node_at(memory, i)->text == block.data() + SLOT_SIZE * i;
+    if (i > 0) {
+      const char* const before = node_at(memory, i - 1)->text;
+      const char* const text = node_at(memory, i)->text;
+      const int order = std::strcmp(before, text);
+      in_sorted_order &= order < 0 || (order == 0 && before > text);
+    }
   }
+  EXPECT_EQ(as_read, GetParam().linked_as_read);
+  EXPECT_EQ(in_sorted_order, !GetParam().linked_as_read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TreeBuilder, TreeShapes,
+    testing::Values(
+        shape_case{"AscendingWithRepeats", lines_of("aabbbcdd"), true},
+        shape_case{"Descending", lines_of("hgfedcba"), true},
+        shape_case{"DescendingWithRepeats", lines_of("ddcbbbaa"), true},
+        shape_case{"AllEqual", lines_of("kkkkkk"), true},
+        shape_case{"EqualThenRising", lines_of("kkkmz"), true},
+        shape_case{"EqualThenFalling", lines_of("kkkda"), true},
+        // A file that turns anywhere is linked from the sort: in a file this
+        // small the sample holds every pair.
+        shape_case{"RisingThenFallingAtTheEnd", lines_of("abcdb"), false},
+        shape_case{"FallingThenRisingAtTheEnd", lines_of("edcbc"), false},
+        shape_case{"RisingThroughATieThenFalling", lines_of("abbba"), false},
+        shape_case{"FallingThroughATieThenRising", lines_of("dccce"), false},
+        // A repeat goes left of the first node it equals, below it where
+        // that node's left subtree holds smaller texts.
+        shape_case{"RepeatsBelowSmallerTexts", lines_of("mdkmdm"), false},
+        shape_case{"RepeatsAboveGreaterTexts", lines_of("mpnmpm"), false},
+        shape_case{"LongAscendingEachTwice",
+                   keyword_set({.group_sizes = {3000},
+                                .tail_order = order::ascending,
+                                .repeat_every = 2}),
+                   true},
+        shape_case{"LongDescendingWithRepeats",
+                   keyword_set({.group_sizes = {3000},
+                                .tail_order = order::descending,
+                                .repeat_every = 3,
+                                .seed = 2}),
+                   true},
+        shape_case{"ListsDealtInTurn",
+                   keyword_set({.group_sizes = {3000},
+                                .tail_order = order::interleaved,
+                                .order_part = 5,
+                                .seed = 3}),
+                   false},
+        // From 2 * SAMPLE_PAIRS records on the sample leaves every other
+        // pair out: a turn in a pair left out, near either end, is found by
+        // the linking as read, which gives up there; the keys then take the
+        // place of the nodes it made.
+        shape_case{"TurnInThePairAfterTheFirstSampled",
+                   rising_with_a_turn_at(2 * SAMPLE_PAIRS, 1), false},
+        shape_case{
+            "TurnInThePairBeforeTheLastSampled",
+            rising_with_a_turn_at(2 * SAMPLE_PAIRS, 2 * SAMPLE_PAIRS - 3),
+            false},
+        shape_case{"FallInTheLastPairLeftOut",
+                   rising_with_the_smallest_last(2 * SAMPLE_PAIRS + 1), false},
+        // Below it, the sample is every pair.
+        shape_case{"TurnInTheSecondPairOfASmallerFile",
+                   rising_with_a_turn_at(2 * SAMPLE_PAIRS - 1, 1), false}),
+    case_name());
+
+TEST(TreeBuilder, BuildsNoTreeOfNoRecords) {
+  EXPECT_EQ(check_build_tree({}), "");
 }
 
 }  // namespace
