@@ -37,7 +37,11 @@ bool sample_is_monotone(const char* record_block, std::size_t count) {
 // every record is the left child of the one before it: where insert_node
 // puts each, as a greater text goes right at every node above it, and a
 // text not greater goes left. Returns false at the first record that turns
-// the way the file went, leaving the nodes made to be written over.
+// against the way the file went, leaving the nodes made to be written over.
+// Each record relies on two nodes alone: `previous`, the last made, and, in
+// a rising file, `run_first`, the first of the last run of equal texts,
+// which is the greatest node on the path down the right links and the only
+// one there with no right child.
 bool link_monotone(const char* record_block, std::size_t count,
                    const run_memory& memory, keyword_node** root) {
   int way = 0;  // 1 rising, -1 falling, 0 all equal so far

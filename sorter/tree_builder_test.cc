@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -47,8 +48,8 @@ std::vector<std::string> rising_lines(std::size_t count) {
 std::vector<std::string> rising_with_a_turn_at(std::size_t count,
                                                std::size_t turn) {
   std::vector<std::string> lines = rising_lines(count);
-  std::rotate(lines.begin() + turn, lines.begin() + turn + 2,
-              lines.begin() + turn + 3);
+  const auto at = lines.begin() + static_cast<std::ptrdiff_t>(turn);
+  std::rotate(at, at + 2, at + 3);
   return lines;
 }
 
