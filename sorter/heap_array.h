@@ -1,5 +1,6 @@
-// Owned arrays on the heap, for the record block, the tree's nodes and the
-// scratch space of a run.
+// Owned arrays on the heap, for the record block, the reader's and the
+// writer's buffers, the run's memory after reading (run_memory.h) and the
+// sort's stack of waiting groups.
 //
 // In:    an element count, which may be 0, and a trivial element type: the
 //        elements come uninitialised, as malloc leaves them.

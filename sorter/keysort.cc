@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "heap_array.h"
 #include "keyword_reader.h"
 #include "keyword_tree.h"
 #include "keyword_writer.h"
+#include "run_memory.h"
 #include "sorted_list_check.h"
 #include "tree_builder.h"
 #include "user_messages.h"
@@ -95,29 +95,27 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
   }
 
   // The nodes point into the record block, so the tree is built only now that
-  // the block has its final size and place.
-  built_tree tree;
-  if (!build_tree(records.record_block.get(), records.count, &tree)) {
-    report_out_of_memory(output, file_name);
-    return EXIT_FAILURE;
-  }
-  const heap_array<const char*> sorted_list =
-      allocate_array<const char*>(records.count);
-  if (!sorted_list) {
+  // the block has its final size and place. One block holds what the run
+  // needs from here on, the nodes and the sorted list among it.
+  run_memory memory;
+  keyword_node* root = nullptr;
+  if (!allocate_run_memory(records.count, &memory) ||
+      !build_tree(records.record_block.get(), records.count, memory, &root)) {
     report_out_of_memory(output, file_name);
     return EXIT_FAILURE;
   }
 
   // The tree holds every record, so the walk fills the whole list, which is
   // what the writer relies on and the checked build verifies.
+  const char** const sorted_list = start_list(memory);
   [[maybe_unused]] const std::size_t listed =
-      flatten_tree(tree.root, sorted_list.get(), 0);
+      flatten_tree(root, sorted_list, 0);
 #ifdef KEYSORT_CHECKED
-  check_sorted_list(records.record_block.get(), records.count,
-                    sorted_list.get(), listed);
+  check_sorted_list(records.record_block.get(), records.count, sorted_list,
+                    listed);
 #endif
 
-  switch (write_keywords(sorted_list.get(), records.count, output)) {
+  switch (write_keywords(sorted_list, records.count, output)) {
     case write_status::written:
       return EXIT_SUCCESS;
     case write_status::out_of_memory:

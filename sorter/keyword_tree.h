@@ -16,9 +16,9 @@
 //        sorted order; it is tested against new_node and insert_node. The
 //        tool then lists the tree with flatten_tree.
 // Owns:  a tree owns its nodes. Those made one by one with new_node go back
-//        through free_tree; build_tree makes a whole tree in one block,
-//        released with it. A node points at its text but does not own it:
-//        the texts must outlive the tree.
+//        through free_tree; build_tree makes a whole tree in the run's
+//        memory (run_memory.h), released with it. A node points at its text but
+//        does not own it: the texts must outlive the tree.
 // Depth: nothing here recurses, so a tree as deep as it has nodes (keywords
 //        inserted in ascending or descending order) is walked and released
 //        without growing the call stack.

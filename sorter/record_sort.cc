@@ -795,24 +795,20 @@ std::size_t shared_start(const char* record_block, const sort_key* keys,
 
 }  // namespace
 
-bool sort_records(const char* record_block, std::size_t count,
-                  sort_key* scratch, heap_array<sort_key>* sorted) {
-  heap_array<sort_key> keys = allocate_array<sort_key>(count);
-  if (!keys) return false;
-  make_keys(record_block, count, keys.get(), 0);
+bool sort_records(const char* record_block, std::size_t count, sort_key* keys,
+                  sort_key* scratch) {
+  make_keys(record_block, count, keys, 0);
   // Where all texts share eight bytes or more, everything below reads each
   // text from the first byte in which some two differ, as if the record
   // block began there; the indices are unchanged.
-  const std::size_t shared = shared_start(record_block, keys.get(), count);
+  const std::size_t shared = shared_start(record_block, keys, count);
   const char* const texts = record_block + shared;
-  if (shared > 0) make_keys(texts, count, keys.get(), 0);
+  if (shared > 0) make_keys(texts, count, keys, 0);
   bool failed = false;
-  if (!(WITH_MERGE &&
-        merge_sort_runs(texts, count, keys.get(), scratch, &failed))) {
-    if (failed || !radix_sort(texts, keys.get(), scratch, 0, count, false)) {
+  if (!(WITH_MERGE && merge_sort_runs(texts, count, keys, scratch, &failed))) {
+    if (failed || !radix_sort(texts, keys, scratch, 0, count, false)) {
       return false;
     }
   }
-  *sorted = std::move(keys);
   return true;
 }

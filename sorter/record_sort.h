@@ -3,20 +3,16 @@
 //
 // In:    the record block and its count, as read_keywords returns them:
 //        record i is the text at record_block + SLOT_SIZE * i; and room for
-//        `count` keys at `scratch`, through which the sort moves the keys.
-// Out:   on true, (*sorted)[rank].index for rank 0 to count - 1 is a
-//        permutation of the record indices, each index exactly once: the
-//        texts in strcmp order and, of equal texts, the later in the file
-//        first, which is the order in which the tree that insert_node builds
-//        lists them. The prefix fields hold whatever the sort left there,
-//        free for the caller.
-// Owns:  on true the caller owns *sorted, an array of `count` keys. The
-//        scratch stays the caller's, and holds nothing of use on return: the
-//        tree builder lends the sort the block its nodes go into next, so
-//        that no more pages are taken than the nodes and the keys need.
-// Fails: false when memory for the keys or for the stack of waiting groups
-//        runs out; nothing is then left allocated and *sorted is left as it
-//        was.
+//        `count` keys at `keys` and as many at `scratch`, apart, which the
+//        run's memory gives (run_memory.h).
+// Out:   on true, keys[rank].index for rank 0 to count - 1 is a permutation
+//        of the record indices, each index exactly once: the texts in strcmp
+//        order and, of equal texts, the later in the file first, which is
+//        the order in which the tree that insert_node builds lists them. The
+//        prefix fields, and the scratch, hold whatever the sort left there.
+// Owns:  nothing: the keys and the scratch stay the caller's.
+// Fails: false when memory for the stack of waiting groups runs out; nothing
+//        is then left allocated, and the keys hold nothing of use.
 //
 // Each key caches eight bytes of its record's text as a big-endian number,
 // the prefix, so that most of the work reads the keys alone and not the
@@ -101,7 +97,7 @@ inline constexpr std::size_t TURNED_FALL_LEAST_KEYS = 64;
 inline constexpr std::size_t GIVE_UP_STRAY_SHARE = 4;
 inline constexpr std::size_t GIVE_UP_LEAST_KEYS = 1024;
 
-bool sort_records(const char* record_block, std::size_t count,
-                  sort_key* scratch, heap_array<sort_key>* sorted);
+bool sort_records(const char* record_block, std::size_t count, sort_key* keys,
+                  sort_key* scratch);
 
 #endif  // KEYSORT_RECORD_SORT_H_

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "heap_array.h"
 #include "keyword_reader.h"
 #include "keyword_sets.h"
 #include "memory_streams.h"
@@ -79,10 +78,10 @@ TEST(RecordSort, EqualTextsAsReadStandTheLaterFirst) {
   ASSERT_EQ(records.status, read_status::ok);
   ASSERT_EQ(records.count, 200u);
 
+  std::vector<sort_key> sorted(records.count);
   std::vector<sort_key> scratch(records.count);
-  heap_array<sort_key> sorted;
   ASSERT_TRUE(sort_records(records.record_block.get(), records.count,
-                           scratch.data(), &sorted));
+                           sorted.data(), scratch.data()));
   for (std::size_t rank = 0; rank < records.count; ++rank) {
     ASSERT_EQ(sorted[rank].index, records.count - 1 - rank) << "rank " << rank;
   }

@@ -1,14 +1,15 @@
-// Builds the tree of files that the builder places whole, record by record
-// in file order, without falling back to the record sort, and of files just
-// past what it places so, and checks that each is the tree insert_node
-// builds, node for node, and was built the way the case means. The trees of
-// the shared keyword sets are checked in structured_test.cc.
+// Builds the tree of files that rise or fall, tie, turn, or pass the sample
+// and turn later, and checks that each is the tree insert_node builds, node
+// for node, and was built the way the case means. The trees of the shared
+// keyword sets are checked in structured_test.cc.
 
 #include "tree_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "keyword_sets.h"
 #include "named_cases.h"
 #include "record_block.h"
+#include "run_memory.h"
 #include "sort_checks.h"
 
 namespace {
@@ -29,120 +31,126 @@ std::vector<std::string> lines_of(const std::string& letters) {
   return lines;
 }
 
-// `letter`, then `number` in `width` digits, zeros in front, and a line
-// feed.
-std::string numbered_line(char letter, std::size_t number, std::size_t width) {
-  const std::string digits = std::to_string(number);
-  std::string line(1, letter);
-  line.append(width - std::min(width, digits.size()), '0');
-  line += digits;
-  line += '\n';
-  return line;
-}
-
-// `sequences` ascending sequences, each over a range of its own, taken in
-// turn: each record falls next to the one placed `sequences` records
-// before.
-std::vector<std::string> in_turn_over_separate_ranges(std::size_t sequences) {
+// `count` lines that rise, "k00000" on (`count` below 100,000).
+std::vector<std::string> rising_lines(std::size_t count) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < 50; ++i) {
-    for (std::size_t s = 0; s < sequences; ++s) {
-      lines.push_back(numbered_line('k', s * 1000 + i, 5));
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string line = std::to_string(100000 + i);
+    line[0] = 'k';
+    lines.push_back(line + "\n");
   }
   return lines;
 }
 
-// After a first text, runs of four texts on one side of it, each run
-// followed by a text past the end on the other side: rising runs above it
-// and ever smaller texts, or falling runs below it and ever greater texts.
-// The end each new text goes past was placed five records before.
-std::vector<std::string> new_ends_past_the_window(bool smallest) {
-  std::vector<std::string> lines = {"m\n"};
-  for (std::size_t i = 0; i < 50; ++i) {
-    for (std::size_t k = 0; k < 4; ++k) {
-      lines.push_back(smallest ? numbered_line('n', i * 10 + k, 4)
-                               : numbered_line('l', (999 - i) * 10 + 3 - k, 4));
-    }
-    lines.push_back(smallest ? numbered_line('l', 999 - i, 3)
-                             : numbered_line('n', i, 3));
-  }
+// Rising lines but for the record at `turn` + 2, moved before the one at
+// `turn`: the pair from `turn` - 1 still rises, the one from `turn` falls,
+// and the next rises to a text below the one the fall came from.
+std::vector<std::string> rising_with_a_turn_at(std::size_t count,
+                                               std::size_t turn) {
+  std::vector<std::string> lines = rising_lines(count);
+  const auto at = lines.begin() + static_cast<std::ptrdiff_t>(turn);
+  std::rotate(at, at + 2, at + 3);
   return lines;
 }
 
-struct placement_case {
+// Rising lines but for the last, the smallest of all.
+std::vector<std::string> rising_with_the_smallest_last(std::size_t count) {
+  std::vector<std::string> lines = rising_lines(count);
+  lines.back() = "a\n";
+  return lines;
+}
+
+struct shape_case {
   const char* name;
   std::vector<std::string> lines;
-  bool placed_whole;
+  bool linked_as_read;
 };
 
-class Placement : public testing::TestWithParam<placement_case> {};
+class TreeShapes : public testing::TestWithParam<shape_case> {};
 
-// Placed in file order, node i holds record i; linked from the sorted
-// records, the nodes are in sorted order instead. So the nodes show which
-// way the tree was built, and each case shows that its tree is right when
-// built the way it means to test.
-TEST_P(Placement, PlacesWholeFilesAndOnlyThose) {
+// Linked as read, node i holds record i; linked from the sort, node r holds
+// the record of rank r: its text greater than the one before, or equal and
+// later in the file. The monotone cases have ties or fall, where the two
+// layouts differ, so each case shows which way its tree was built as well
+// as that it is right.
+TEST_P(TreeShapes, AreThoseInsertionBuildsBuiltTheWayMeant) {
   const std::vector<std::string>& lines = GetParam().lines;
   ASSERT_EQ(check_build_tree(lines), "");
   const std::vector<char> block = record_block_of(lines);
-  built_tree built;
-  ASSERT_TRUE(build_tree(block.data(), lines.size(), &built));
-  bool in_file_order = true;
+  run_memory memory;
+  ASSERT_TRUE(allocate_run_memory(lines.size(), &memory));
+  keyword_node* root = nullptr;
+  ASSERT_TRUE(build_tree(block.data(), lines.size(), memory, &root));
+  bool as_read = true;
+  bool in_sorted_order = true;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    in_file_order &= built.nodes[i].text == block.data() + SLOT_SIZE * i;
+    as_read &= node_at(memory, i)->text == block.data() + SLOT_SIZE * i;
+    if (i > 0) {
+      const char* const before = node_at(memory, i - 1)->text;
+      const char* const text = node_at(memory, i)->text;
+      const int order = std::strcmp(before, text);
+      in_sorted_order &= order < 0 || (order == 0 && before > text);
+    }
   }
-  EXPECT_EQ(in_file_order, GetParam().placed_whole);
+  EXPECT_EQ(as_read, GetParam().linked_as_read);
+  EXPECT_EQ(in_sorted_order, !GetParam().linked_as_read);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TreeBuilder, Placement,
+    TreeBuilder, TreeShapes,
     testing::Values(
-        placement_case{"Ascending", lines_of("abcdefgh"), true},
-        placement_case{"Descending", lines_of("hgfedcba"), true},
-        placement_case{"AscendingWithRepeats", lines_of("aabbbcdd"), true},
-        placement_case{"DescendingWithRepeats", lines_of("ddcbbbaa"), true},
-        placement_case{"AllEqual", lines_of("kkkkkk"), true},
-        placement_case{"LongAscendingEachTwice",
-                       keyword_set({.group_sizes = {3000},
-                                    .tail_order = order::ascending,
-                                    .repeat_every = 2}),
-                       true},
-        placement_case{"LongDescendingWithRepeats",
-                       keyword_set({.group_sizes = {3000},
-                                    .tail_order = order::descending,
-                                    .repeat_every = 3,
-                                    .seed = 2}),
-                       true},
-        // The smallest and the greatest node are found past the window of
-        // recent places.
-        placement_case{"NewSmallestPastTheWindow", lines_of("bxyzwa"), true},
-        placement_case{"NewGreatestPastTheWindow", lines_of("ybcdez"), true},
-        // A repeat of the smallest goes below it, as a new smallest; a
-        // repeat of the greatest does not go above it.
-        placement_case{"RepeatOfTheSmallestPastTheWindow", lines_of("bxyzwb"),
-                       true},
-        placement_case{"RepeatOfTheGreatestPastTheWindow",
-                       lines_of("ybcdeaaaay"), false},
-        placement_case{"NewSmallestsPastTheWindow",
-                       new_ends_past_the_window(true), true},
-        placement_case{"NewGreatestsPastTheWindow",
-                       new_ends_past_the_window(false), true},
-        // A recent node's empty child is the place only between that node
-        // and its neighbour on that side, a repeat of the neighbour below
-        // included, of the neighbour above left out.
-        placement_case{"AboveTheUpperNeighbour", lines_of("mdp"), true},
-        placement_case{"BelowTheLowerNeighbour", lines_of("mpd"), true},
-        placement_case{"BetweenTheNeighbours", lines_of("mdg"), true},
-        placement_case{"RepeatOfTheUpperNeighbour", lines_of("mdm"), true},
-        placement_case{"RepeatOfTheLowerNeighbour", lines_of("mpm"), true},
-        // The window holds the last four nodes placed.
-        placement_case{"NextToTheFourthLastPlaced", lines_of("acdefb"), true},
-        placement_case{"NextToTheFifthLastPlaced", lines_of("acdefgb"), false},
-        placement_case{"FourSequencesInTurn", in_turn_over_separate_ranges(4),
-                       true},
-        placement_case{"FiveSequencesInTurn", in_turn_over_separate_ranges(5),
-                       false}),
+        shape_case{"AscendingWithRepeats", lines_of("aabbbcdd"), true},
+        shape_case{"Descending", lines_of("hgfedcba"), true},
+        shape_case{"DescendingWithRepeats", lines_of("ddcbbbaa"), true},
+        shape_case{"AllEqual", lines_of("kkkkkk"), true},
+        shape_case{"EqualThenRising", lines_of("kkkmz"), true},
+        shape_case{"EqualThenFalling", lines_of("kkkda"), true},
+        // A file that turns anywhere is linked from the sort: in a file this
+        // small the sample holds every pair.
+        shape_case{"RisingThenFallingAtTheEnd", lines_of("abcdb"), false},
+        shape_case{"FallingThenRisingAtTheEnd", lines_of("edcbc"), false},
+        shape_case{"RisingThroughATieThenFalling", lines_of("abbba"), false},
+        shape_case{"FallingThroughATieThenRising", lines_of("dccce"), false},
+        // A repeat goes left of the first node it equals, below it where
+        // that node's left subtree holds smaller texts.
+        shape_case{"RepeatsBelowSmallerTexts", lines_of("mdkmdm"), false},
+        shape_case{"RepeatsAboveGreaterTexts", lines_of("mpnmpm"), false},
+        shape_case{"LongAscendingEachTwice",
+                   keyword_set({.group_sizes = {3000},
+                                .tail_order = order::ascending,
+                                .repeat_every = 2}),
+                   true},
+        shape_case{"LongDescendingWithRepeats",
+                   keyword_set({.group_sizes = {3000},
+                                .tail_order = order::descending,
+                                .repeat_every = 3,
+                                .seed = 2}),
+                   true},
+        shape_case{"ListsDealtInTurn",
+                   keyword_set({.group_sizes = {3000},
+                                .tail_order = order::interleaved,
+                                .order_part = 5,
+                                .seed = 3}),
+                   false},
+        // From 2 * SAMPLE_PAIRS records on the sample leaves every other
+        // pair out: a turn in a pair left out, near either end, is found by
+        // the linking as read, which gives up there; the keys then take the
+        // place of the nodes it made.
+        shape_case{"TurnInThePairAfterTheFirstSampled",
+                   rising_with_a_turn_at(2 * SAMPLE_PAIRS, 1), false},
+        shape_case{
+            "TurnInThePairBeforeTheLastSampled",
+            rising_with_a_turn_at(2 * SAMPLE_PAIRS, 2 * SAMPLE_PAIRS - 3),
+            false},
+        shape_case{"FallInTheLastPairLeftOut",
+                   rising_with_the_smallest_last(2 * SAMPLE_PAIRS + 1), false},
+        // Below it, the sample is every pair.
+        shape_case{"TurnInTheSecondPairOfASmallerFile",
+                   rising_with_a_turn_at(2 * SAMPLE_PAIRS - 1, 1), false}),
     case_name());
+
+TEST(TreeBuilder, BuildsNoTreeOfNoRecords) {
+  EXPECT_EQ(check_build_tree({}), "");
+}
 
 }  // namespace

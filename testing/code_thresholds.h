@@ -18,18 +18,22 @@
 // A group large enough that any pass meant for large groups takes it.
 inline constexpr std::size_t LARGE_GROUP = 65536;
 
-// Group sizes: the tree builder's window of recent places, which is also the
-// record sort's piles and the keys it keeps of each pile's end; the groups
-// sorted by insertion; the length of a falling run that is turned; the most
-// distinct prefixes and the least keys of a group distributed by whole
-// prefixes, which is also the least keys dealt before the merge may give
-// up; and LARGE_GROUP. In ascending order.
-inline constexpr std::size_t SIZE_THRESHOLDS[] = {
-    RECENT_PLACES,           INSERTION_SORT_MOST,    TURNED_FALL_LEAST_KEYS,
-    VALUE_GROUP_MOST_VALUES, VALUE_GROUP_LEAST_KEYS, LARGE_GROUP};
+// Group sizes: the record sort's piles, which is also the keys it keeps of
+// each pile's end; the groups sorted by insertion; the length of a falling
+// run that is turned; the most distinct prefixes and the least keys of a
+// group distributed by whole prefixes, which is also the least keys dealt
+// before the merge may give up; the count from which the tree builder's
+// sample leaves pairs out; and LARGE_GROUP. In ascending order.
+inline constexpr std::size_t SIZE_THRESHOLDS[] = {MERGE_PILES,
+                                                  INSERTION_SORT_MOST,
+                                                  TURNED_FALL_LEAST_KEYS,
+                                                  VALUE_GROUP_MOST_VALUES,
+                                                  VALUE_GROUP_LEAST_KEYS,
+                                                  2 * SAMPLE_PAIRS,
+                                                  LARGE_GROUP};
 // Thresholds the list holds once because they are equal now; should one
 // change, it goes into the list on its own.
-static_assert(MERGE_PILES == RECENT_PLACES && PILE_END_KEYS == RECENT_PLACES &&
+static_assert(PILE_END_KEYS == MERGE_PILES &&
               GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS);
 
 // Lengths of runs in file order: the least length of a falling run that is

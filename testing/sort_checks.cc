@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "drawn_shapes.h"
-#include "heap_array.h"
 #include "keyword_sets.h"
 #include "oracle.h"
 #include "output_order.h"
 #include "record_block.h"
 #include "record_sort.h"
+#include "run_memory.h"
 #include "tree_builder.h"
 
 namespace {
@@ -103,9 +103,10 @@ std::string tree_difference(const keyword_node* expected,
 std::string check_sort_records(const std::vector<std::string>& lines) {
   const std::size_t count = lines.size();
   const std::vector<char> block = record_block_of(lines);
+  // Arrays of their own, so that the sanitizers see a step past either.
+  std::vector<sort_key> sorted(std::max<std::size_t>(count, 1));
   std::vector<sort_key> scratch(std::max<std::size_t>(count, 1));
-  heap_array<sort_key> sorted;
-  if (!sort_records(block.data(), count, scratch.data(), &sorted)) {
+  if (!sort_records(block.data(), count, sorted.data(), scratch.data())) {
     return "sort_records failed";
   }
   std::vector<std::string_view> texts(count);
@@ -130,10 +131,12 @@ std::string check_sort_records(const std::vector<std::string>& lines) {
 std::string check_build_tree(const std::vector<std::string>& lines) {
   const std::vector<char> block = record_block_of(lines);
   keyword_node* const expected = insert_one_by_one(block, lines.size());
-  built_tree built;
+  run_memory memory;
+  keyword_node* root = nullptr;
   std::string failure = "build_tree failed";
-  if (build_tree(block.data(), lines.size(), &built)) {
-    failure = tree_difference(expected, built.root);
+  if (allocate_run_memory(lines.size(), &memory) &&
+      build_tree(block.data(), lines.size(), memory, &root)) {
+    failure = tree_difference(expected, root);
     if (!failure.empty()) failure = "build_tree: " + failure;
   }
   free_tree(expected);
