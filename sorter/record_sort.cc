@@ -11,39 +11,6 @@
 
 namespace {
 
-// A benchmark build may leave pieces out (KEYSORT_WITHOUT in the build), so
-// that what each saves can be measured against the sort without it.
-#ifdef KEYSORT_WITHOUT_MERGE
-constexpr bool WITH_MERGE = false;
-#else
-constexpr bool WITH_MERGE = true;
-#endif
-#ifdef KEYSORT_WITHOUT_TURNED_FALLS
-constexpr bool WITH_TURNED_FALLS = false;
-#else
-constexpr bool WITH_TURNED_FALLS = true;
-#endif
-#ifdef KEYSORT_WITHOUT_SET_ASIDE
-constexpr bool WITH_SET_ASIDE = false;
-#else
-constexpr bool WITH_SET_ASIDE = true;
-#endif
-#ifdef KEYSORT_WITHOUT_MERGE_OF_THE_SMALL
-constexpr bool WITH_MERGE_OF_THE_SMALL = false;
-#else
-constexpr bool WITH_MERGE_OF_THE_SMALL = true;
-#endif
-#ifdef KEYSORT_WITHOUT_VALUE_GROUPS
-constexpr bool WITH_VALUE_GROUPS = false;
-#else
-constexpr bool WITH_VALUE_GROUPS = true;
-#endif
-#ifdef KEYSORT_WITHOUT_SHARED_START
-constexpr bool WITH_SHARED_START = false;
-#else
-constexpr bool WITH_SHARED_START = true;
-#endif
-
 constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
 constexpr std::size_t RADIX = 256;
 static_assert(MOST_WAITING_GROUPS == RADIX * SLOT_SIZE);
@@ -115,13 +82,19 @@ int compare_texts(const char* record_block, const sort_key& a,
                      text_of(record_block, b) + offset + PREFIX_BYTES);
 }
 
-// The order of the sorted list, for clean keys whose prefixes hold their
-// texts' first eight bytes: by text, and of equal texts the later in the
-// file first. No two keys share an index, so no two keys tie.
+// The order of the sorted list, the one rule that the merge, the radix sort
+// and the piles all keep: by text, as `text_order` tells how the texts of
+// `a` and `b` compare (its sign as strcmp's), and of equal texts the later
+// in the file first. No two keys share an index, so no two keys tie.
+bool sorted_before(int text_order, const sort_key& a, const sort_key& b) {
+  return text_order != 0 ? text_order < 0 : a.index > b.index;
+}
+
+// The same order for clean keys whose prefixes hold their texts' eight
+// bytes from `offset`, where the texts agree before it.
 bool sorted_before(const char* record_block, const sort_key& a,
-                   const sort_key& b) {
-  const int order = compare_texts(record_block, a, b, 0);
-  return order != 0 ? order < 0 : a.index > b.index;
+                   const sort_key& b, std::size_t offset) {
+  return sorted_before(compare_texts(record_block, a, b, offset), a, b);
 }
 
 // Makes the keys from `first` on: the key at place i is that of record
@@ -139,7 +112,7 @@ void make_keys(const char* record_block, std::size_t count, sort_key* keys,
 // the file first. They mostly stand so already, or the other way round.
 void order_equal_texts(sort_key* keys, std::size_t count) {
   const auto later_first = [](const sort_key& a, const sort_key& b) {
-    return a.index > b.index;
+    return sorted_before(0, a, b);
   };
   if (std::is_sorted(keys, keys + count, later_first)) return;
   std::reverse(keys, keys + count);
@@ -174,13 +147,12 @@ struct pending_group {
 };
 
 // The state of one radix sort: the record block, the two arrays keys move
-// between, and the stack of groups waiting, with its room and how many wait.
+// between, and the stack of groups waiting, with how many wait.
 struct radix_sort_state {
   const char* record_block;
   sort_key* keys;
   sort_key* scratch;
   pending_group* waiting;
-  std::size_t room;
   std::size_t waiting_count;
 };
 
@@ -194,13 +166,12 @@ std::size_t waiting_room_for(std::size_t count) {
   return std::max<std::size_t>(1, std::min(count / 2, MOST_WAITING_GROUPS));
 }
 
-// Into the order of the sorted list: by text, and of equal texts the later
-// in the file first.
+// Into the order of the sorted list, for keys whose texts agree before
+// `offset`.
 void insertion_sort(const char* record_block, sort_key* keys, std::size_t count,
                     std::size_t offset) {
   const auto before = [&](const sort_key& a, const sort_key& b) {
-    const int order = compare_texts(record_block, a, b, offset);
-    return order != 0 ? order < 0 : a.index > b.index;
+    return sorted_before(record_block, a, b, offset);
   };
   for (std::size_t next = 1; next < count; ++next) {
     const sort_key key = keys[next];
@@ -346,7 +317,7 @@ void sort_group(radix_sort_state& sort, pending_group group) {
     group.offset += PREFIX_BYTES;
     load_prefixes(sort.record_block, from, group.count, group.offset);
   }
-  if (WITH_VALUE_GROUPS && group.count >= VALUE_GROUP_LEAST_KEYS &&
+  if (group.count >= VALUE_GROUP_LEAST_KEYS &&
       distribute_by_value(sort, group, from, to)) {
     return;
   }
@@ -379,10 +350,10 @@ bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
     if (count == 1 && in_scratch) keys[begin] = scratch[begin];
     return true;
   }
-  const std::size_t room = waiting_room_for(count);
-  heap_array<pending_group> waiting = allocate_array<pending_group>(room);
+  heap_array<pending_group> waiting =
+      allocate_array<pending_group>(waiting_room_for(count));
   if (!waiting) return false;
-  radix_sort_state sort{record_block, keys, scratch, waiting.get(), room, 0};
+  radix_sort_state sort{record_block, keys, scratch, waiting.get(), 0};
   sort.waiting[sort.waiting_count++] =
       pending_group{begin, count, 0, in_scratch};
   while (sort.waiting_count > 0) {
@@ -507,57 +478,60 @@ void put_elsewhere(dealing_state& deal, std::size_t place) {
     put_on_pile(deal, deal.open++, place, false);
     return;
   }
-  if (WITH_SET_ASIDE) {
-    // Only the piles that took the last few keys are looked at: a sorted
-    // sequence is blocked where it went last, and a key that comes with
-    // no order costs no more than these few comparisons.
-    std::size_t best_pile = MERGE_PILES;
-    std::size_t best_depth = PILE_END_KEYS;
-    bool tie = false;
-    for (const std::size_t pile : deal.recent) {
-      if (pile >= deal.open) continue;
-      const pile_end& end = deal.piles[pile];
-      for (std::size_t depth = 1; depth < std::min(end.known, best_depth);
-           ++depth) {
-        const int order =
-            compare_first(deal.record_block, below_last(end, depth), key);
-        if (order <= 0) {
-          best_pile = pile;
-          best_depth = depth;
-          tie = order == 0;
-          break;
-        }
+  // Only the piles that took the last few keys are looked at: a sorted
+  // sequence is blocked where it went last, and a key that comes with no
+  // order costs no more than these few comparisons. Every pile is open here,
+  // and each opening put its pile first in `recent`, so `recent` names open
+  // piles alone.
+  std::size_t best_pile = MERGE_PILES;
+  std::size_t best_depth = PILE_END_KEYS;
+  bool tie = false;
+  for (const std::size_t pile : deal.recent) {
+    const pile_end& end = deal.piles[pile];
+    for (std::size_t depth = 1; depth < std::min(end.known, best_depth);
+         ++depth) {
+      const int order =
+          compare_first(deal.record_block, below_last(end, depth), key);
+      if (order <= 0) {
+        best_pile = pile;
+        best_depth = depth;
+        tie = order == 0;
+        break;
       }
     }
-    if (best_pile != MERGE_PILES) {
-      const std::size_t at = static_cast<std::size_t>(
-          std::find(deal.by_last, deal.by_last + deal.open, best_pile) -
-          deal.by_last);
-      set_aside_last(deal, at, best_depth, place, tie);
-      return;
-    }
+  }
+  if (best_pile != MERGE_PILES) {
+    const std::size_t at = static_cast<std::size_t>(
+        std::find(deal.by_last, deal.by_last + deal.open, best_pile) -
+        deal.by_last);
+    set_aside_last(deal, at, best_depth, place, tie);
+    return;
   }
   deal.keys[place].index |= STRAY << INDEX_BITS;
   ++deal.sizes[STRAY];
 }
 
+// What turn_fall found: the lowest place of the run that does not rise from
+// the place asked about, and whether the run was turned.
+struct fall {
+  std::size_t low;
+  bool turned;
+};
+
 // Where the keys from `place` down (in file order from the record at
 // `place` on) do not rise for at least TURNED_FALL_LEAST_KEYS keys, turns
-// them around in place, so that they rise, and returns the lowest place of
-// the run, turned or not. A run that does not rise, turned, stands by text
-// and of equal texts the later first, as the sorted list has them; the
-// piles take the turned run as any other keys.
-std::size_t turn_fall(const char* record_block, sort_key* keys,
-                      std::size_t place) {
+// them around in place, so that they rise. A run that does not rise,
+// turned, stands by text and of equal texts the later first, as the sorted
+// list has them; the piles take the turned run as any other keys.
+fall turn_fall(const char* record_block, sort_key* keys, std::size_t place) {
   std::size_t low = place;
   while (low > 0 &&
          compare_first(record_block, keys[low - 1], keys[low]) <= 0) {
     --low;
   }
-  if (place - low + 1 >= TURNED_FALL_LEAST_KEYS) {
-    std::reverse(keys + low, keys + place + 1);
-  }
-  return low;
+  if (place - low + 1 < TURNED_FALL_LEAST_KEYS) return fall{low, false};
+  std::reverse(keys + low, keys + place + 1);
+  return fall{low, true};
 }
 
 // Gathers the dealt keys into the scratch array, clean but for the marks of
@@ -610,7 +584,7 @@ struct merge_run {
 void merge_two(const char* record_block, merge_run first, merge_run second,
                sort_key* out, bool first_in_place) {
   while (first.next != first.end && second.next != second.end) {
-    *out++ = sorted_before(record_block, *second.next, *first.next)
+    *out++ = sorted_before(record_block, *second.next, *first.next, 0)
                  ? *second.next++
                  : *first.next++;
   }
@@ -638,7 +612,7 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
   const auto beats = [&](std::size_t a, std::size_t b) {
     if (runs[a].next == runs[a].end) return false;
     if (runs[b].next == runs[b].end) return true;
-    return sorted_before(record_block, *runs[a].next, *runs[b].next);
+    return sorted_before(record_block, *runs[a].next, *runs[b].next, 0);
   };
   // Zeroed, so that no count of runs leaves the first match unset.
   std::size_t loser[MERGE_PILES + 1] = {};
@@ -667,9 +641,8 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
 // runs turned first, so that a sorted file with keywords added anywhere,
 // up to MERGE_PILES sorted lists dealt in turn, and files that rise and
 // fall in long runs fit; the strays that fit no pile are sorted by the
-// radix sort, and the piles and the strays merged (the P3 sort of
-// Chandramouli and Goldstein, "Patience is a virtue", with a bounded number
-// of piles). It gives up as soon as more than one key in
+// radix sort, and the piles and the strays merged through a tree of
+// losers. It gives up as soon as more than one key in
 // GIVE_UP_STRAY_SHARE of those dealt, once GIVE_UP_LEAST_KEYS are, is a
 // stray: it then makes the keys it dealt or moved again and returns false,
 // with *failed false. On random input that happens within the first keys, so
@@ -683,6 +656,9 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   *failed = false;
   if (count <= INSERTION_SORT_MOST) return false;
   dealing_state deal{};
+  // Each pile opened goes first in `recent`, so once all are open, `recent`
+  // names none but open piles.
+  static_assert(MERGE_PILES + 1 >= PILE_END_KEYS);
   std::fill(std::begin(deal.recent), std::end(deal.recent), MERGE_PILES);
   deal.record_block = record_block;
   deal.keys = keys;
@@ -694,13 +670,13 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   for (std::size_t place = count; place-- > 0;) {
     if (put_on_open_pile(deal, place)) continue;
     // Where the key starts a long fall, the fall is turned and its first
-    // key, now its smallest, dealt instead.
-    if (WITH_TURNED_FALLS && place < fall_checked_from) {
-      fall_checked_from = turn_fall(record_block, keys, place);
-      if (place - fall_checked_from + 1 >= TURNED_FALL_LEAST_KEYS) {
-        lowest_changed = std::min(lowest_changed, fall_checked_from);
-        if (put_on_open_pile(deal, place)) continue;
-      }
+    // key, now its smallest, dealt instead. That key fits no open pile
+    // either, being not greater than the one that fitted none, so it goes
+    // elsewhere as that one would have.
+    if (place < fall_checked_from) {
+      const fall run = turn_fall(record_block, keys, place);
+      fall_checked_from = run.low;
+      if (run.turned) lowest_changed = std::min(lowest_changed, run.low);
     }
     put_elsewhere(deal, place);
     const std::size_t dealt = count - place;
@@ -740,7 +716,7 @@ bool merge_sort_runs(const char* record_block, std::size_t count,
   }
   const std::size_t largest_size =
       static_cast<std::size_t>(runs[largest].end - runs[largest].next);
-  if (WITH_MERGE_OF_THE_SMALL && deal.open > 1 && largest_size > count / 2) {
+  if (deal.open > 1 && largest_size > count / 2) {
     const merge_run whole = runs[largest];
     std::copy(runs + largest + 1, runs + deal.open + 1, runs + largest);
     const std::size_t rest = count - largest_size;
@@ -769,7 +745,7 @@ std::size_t shared_start(const char* record_block, const sort_key* keys,
   const auto same_prefix = [keys](const sort_key& key) {
     return key.prefix == keys[0].prefix;
   };
-  if (!WITH_SHARED_START || count < 2 || text_ends_within(keys[0].prefix) ||
+  if (count < 2 || text_ends_within(keys[0].prefix) ||
       !std::all_of(keys + 1, keys + count, same_prefix)) {
     return 0;
   }
@@ -807,8 +783,7 @@ bool sort_records(const char* record_block, std::size_t count,
   const char* const texts = record_block + shared;
   if (shared > 0) make_keys(texts, count, keys.get(), 0);
   bool failed = false;
-  if (!(WITH_MERGE &&
-        merge_sort_runs(texts, count, keys.get(), scratch, &failed))) {
+  if (!merge_sort_runs(texts, count, keys.get(), scratch, &failed)) {
     if (failed || !radix_sort(texts, keys.get(), scratch, 0, count, false)) {
       return false;
     }

@@ -29,20 +29,21 @@
 // the whole sort, and the prefixes made from the first byte in which some
 // two texts differ.
 //
-// A file of few sorted runs goes through an adaptive merge sort, the P3
-// sort of Chandramouli and Goldstein ("Patience is a virtue") with bounded
-// piles: in one pass in file order each record is dealt onto the first of
-// at most MERGE_PILES rising piles whose last text is not greater (patience
-// sorting, first fit); a run that falls for TURNED_FALL_LEAST_KEYS records
-// or more is turned around before it is dealt; a record that fits no pile
-// takes up to PILE_END_KEYS - 1 keys that block it off the end of a recent
-// pile; what fits nowhere is a stray. The strays are sorted by the radix
-// sort below, and the piles and the strays merged through a tree of losers
-// (Knuth), the smaller runs first where one pile holds most keys. Each
-// record costs a few comparisons where the runs fit the piles. Once more
-// than one key in GIVE_UP_STRAY_SHARE is a stray, counted from
-// GIVE_UP_LEAST_KEYS keys dealt, it gives up: on a random file within the
-// first of them, on a file that turns random later after that much work.
+// A file of few sorted runs goes through an adaptive merge sort: bounded
+// patience piles, then a merge through a tree of losers. In one pass in
+// file order each record is dealt onto the first of at most MERGE_PILES
+// rising piles whose last text is not greater (first fit, as in patience
+// sorting); a run that falls for TURNED_FALL_LEAST_KEYS records or more is
+// turned around before it is dealt; a record that fits no pile takes up to
+// PILE_END_KEYS - 1 keys that block it off the end of a recent pile; what
+// fits nowhere is a stray. The strays are sorted by the radix sort below,
+// and the piles and the strays merged through a tree of losers (Knuth, The
+// Art of Computer Programming, vol. 3, 5.4.1), the smaller runs first where
+// one pile holds most keys. Each record costs a few comparisons where the
+// runs fit the piles. Once more than one key in GIVE_UP_STRAY_SHARE is a
+// stray, counted from GIVE_UP_LEAST_KEYS keys dealt, it gives up: on a
+// random file within the first of them, on a file that turns random later
+// after that much work.
 //
 // Every other file, and the strays, go through an MSD radix sort with
 // cached prefixes (Kärkkäinen and Rantala, "Engineering radix sort for
