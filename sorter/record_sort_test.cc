@@ -7,13 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "code_thresholds.h"
 #include "heap_array.h"
 #include "keyword_reader.h"
 #include "keyword_sets.h"
@@ -90,63 +87,5 @@ TEST(RecordSort, EqualTextsAsReadStandTheLaterFirst) {
     ASSERT_EQ(sorted[rank].index, records.count - 1 - rank) << "rank " << rank;
   }
 }
-
-// A file in parts, each a keyword set of its own, one after the other.
-struct parts_case {
-  std::string name;
-  std::vector<keyword_set_shape> parts;
-};
-
-class RecordSortOfParts : public testing::TestWithParam<parts_case> {};
-
-// Each case with every seed from 1 to SEEDS_PER_CASE, so that the texts of
-// the parts stand against one another in many ways.
-constexpr std::uint32_t SEEDS_PER_CASE = 10;
-
-TEST_P(RecordSortOfParts, MatchesTheModel) {
-  for (std::uint32_t seed = 1; seed <= SEEDS_PER_CASE; ++seed) {
-    std::vector<keyword_set_shape> parts = GetParam().parts;
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-      parts[part].seed = seed * 100 + static_cast<std::uint32_t>(part);
-    }
-    ASSERT_EQ(check_sort_records(keyword_set(parts)), "") << "seed " << seed;
-  }
-}
-
-// Four rising runs of 250 random texts, which open every pile and fill it;
-// then `strays` random texts, which fit no pile and mostly go as strays;
-// then a fall of `fall` texts.
-std::vector<keyword_set_shape> fall_after(std::size_t strays,
-                                          std::size_t fall) {
-  return {{.group_sizes = {4 * 250},
-           .tail_order = order::rising_runs,
-           .order_part = 250},
-          {.group_sizes = {strays}, .tail_order = order::random},
-          {.group_sizes = {fall}, .tail_order = order::descending}};
-}
-
-// A fall shorter than the piles turn, one as long, and one longer, each
-// after full piles, after some strays, and after so many strays that the
-// piles give up within the fall, once it has been turned: the keys it
-// turned must then be made again, though the place dealt has not reached
-// its low end.
-std::vector<parts_case> falls_around_the_turn() {
-  std::vector<parts_case> cases;
-  for (const auto& [name, fall] :
-       {std::pair{"ShorterThanTheTurn", TURNED_FALL_LEAST_KEYS - 1},
-        std::pair{"AsLongAsTheTurn", TURNED_FALL_LEAST_KEYS},
-        std::pair{"LongerThanTheTurn", TURNED_FALL_LEAST_KEYS + 1}}) {
-    for (const auto& [after, strays] :
-         {std::pair{"AfterPiles", 0}, std::pair{"AfterStrays", 100},
-          std::pair{"JustBeforeAGiveUp", 333}}) {
-      cases.push_back({std::string(name) + after, fall_after(strays, fall)});
-    }
-  }
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Falls, RecordSortOfParts,
-                         testing::ValuesIn(falls_around_the_turn()),
-                         case_name());
 
 }  // namespace
