@@ -104,6 +104,26 @@ TEST(PileDealing, ARandomFileGivesUpAtTheFirstKeyCounted) {
   EXPECT_EQ(result.piles.gave_up_at, GIVE_UP_LEAST_KEYS);
 }
 
+// A file that only falls fills one pile where it is turned; one shorter
+// than the turn opens every pile, one key each, and the rest, each smaller
+// than every key before it, are strays.
+TEST(PileDealing, TurnsAFallFromTheLeastLengthTurned) {
+  for (std::size_t fall = TURNED_FALL_LEAST_KEYS - 1;
+       fall <= TURNED_FALL_LEAST_KEYS + 1; ++fall) {
+    const dealing result = deal(keyword_set(keyword_set_shape{
+        .group_sizes = {fall}, .tail_order = order::descending}));
+    ASSERT_EQ(result.failure, "") << fall;
+    ASSERT_TRUE(result.dealt) << fall;
+    if (fall < TURNED_FALL_LEAST_KEYS) {
+      EXPECT_EQ(result.piles.open, MERGE_PILES) << fall;
+      EXPECT_EQ(result.piles.strays, fall - MERGE_PILES) << fall;
+    } else {
+      EXPECT_EQ(result.piles.open, 1u) << fall;
+      EXPECT_EQ(result.piles.strays, 0u) << fall;
+    }
+  }
+}
+
 // What the dealing leaves, on every order case, whether it deals to the end
 // or gives up.
 class DealingOfOrderCases : public testing::TestWithParam<std::size_t> {};
