@@ -61,8 +61,10 @@ int compare_first(const char* record_block, const sort_key& a,
   return compare_texts(record_block, a, b, 0);
 }
 
-void put_on_pile(dealing_state& deal, std::size_t pile, std::size_t place,
-                 bool tie) {
+// Inline: it runs for nearly every key, from three places, and as a call it
+// cost about a fifth of the dealing.
+inline void put_on_pile(dealing_state& deal, std::size_t pile,
+                        std::size_t place, bool tie) {
   pile_end& end = deal.piles[pile];
   end.top = (end.top + 1) % PILE_END_KEYS;
   end.key[end.top] = deal.keys[place];
@@ -71,8 +73,11 @@ void put_on_pile(dealing_state& deal, std::size_t pile, std::size_t place,
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
   deal.ties[pile] = deal.ties[pile] || tie;
   if (deal.recent[0] != pile) {
-    std::copy_backward(std::begin(deal.recent), std::end(deal.recent) - 1,
-                       std::end(deal.recent));
+    // Shifted one by one, in plain moves: a copy of the block is a call to
+    // memmove, paid for nearly every key of lists dealt in turn.
+    for (std::size_t i = std::size(deal.recent) - 1; i > 0; --i) {
+      deal.recent[i] = deal.recent[i - 1];
+    }
     deal.recent[0] = pile;
   }
   ++deal.sizes[pile];
