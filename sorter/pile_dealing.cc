@@ -1,6 +1,7 @@
 #include "pile_dealing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -49,6 +50,10 @@ struct dealing_state {
   sort_key* keys;
   pile_end piles[MERGE_PILES];
   std::size_t by_last[MERGE_PILES];
+  // The prefix of each pile's last key, in the order of by_last: the keys
+  // dealt are compared with these first, which lie together in one cache
+  // line, and with the pile's last key only where the prefixes are equal.
+  std::uint64_t last_prefix[MERGE_PILES];
   std::size_t open;
   // The piles that took the last keys, the latest first.
   std::size_t recent[PILE_END_KEYS - 1];
@@ -93,9 +98,15 @@ inline void put_on_pile(dealing_state& deal, std::size_t pile,
 bool put_on_open_pile(dealing_state& deal, std::size_t place) {
   const sort_key& key = deal.keys[place];
   for (std::size_t at = 0; at < deal.open; ++at) {
-    const int order = compare_first(deal.record_block,
-                                    last_of(deal.piles[deal.by_last[at]]), key);
+    const std::uint64_t last = deal.last_prefix[at];
+    if (last > key.prefix) continue;
+    const int order =
+        last < key.prefix
+            ? -1
+            : compare_first(deal.record_block,
+                            last_of(deal.piles[deal.by_last[at]]), key);
     if (order <= 0) {
+      deal.last_prefix[at] = key.prefix;
       put_on_pile(deal, deal.by_last[at], place, order == 0);
       return true;
     }
@@ -124,6 +135,9 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
   put_on_pile(deal, pile, place, tie);
   std::rotate(deal.by_last + at, deal.by_last + at + 1,
               deal.by_last + deal.open);
+  std::rotate(deal.last_prefix + at, deal.last_prefix + at + 1,
+              deal.last_prefix + deal.open);
+  deal.last_prefix[deal.open - 1] = deal.keys[place].prefix;
 }
 
 // Deals the clean key at `place`, which fits no open pile: onto a new pile
@@ -136,6 +150,7 @@ void put_elsewhere(dealing_state& deal, std::size_t place) {
   const sort_key key = deal.keys[place];
   if (deal.open < MERGE_PILES) {
     deal.by_last[deal.open] = deal.open;
+    deal.last_prefix[deal.open] = key.prefix;
     deal.piles[deal.open].known = 0;
     put_on_pile(deal, deal.open++, place, false);
     return;

@@ -124,6 +124,24 @@ TEST(PileDealing, TurnsAFallFromTheLeastLengthTurned) {
   }
 }
 
+// A sorted file with every twentieth record from elsewhere: each such key
+// blocks the pile it lands on, and the keys that follow take it off again
+// as a stray, so that the file is dealt with no more strays than the shape
+// put there, where keys left to block their pile would soon make it give up.
+TEST(PileDealing, SetsAsideTheKeysThatBlockAPile) {
+  constexpr std::size_t part = 20;
+  for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+    const keyword_set_shape shape{.group_sizes = {3000},
+                                  .tail_order = order::ascending_with_strays,
+                                  .order_part = part,
+                                  .seed = seed};
+    const dealing result = deal(keyword_set(shape));
+    ASSERT_EQ(result.failure, "") << describe(shape);
+    ASSERT_TRUE(result.dealt) << describe(shape);
+    EXPECT_LE(result.piles.strays, 3000 / part) << describe(shape);
+  }
+}
+
 // What the dealing leaves, on every order case, whether it deals to the end
 // or gives up.
 class DealingOfOrderCases : public testing::TestWithParam<std::size_t> {};
