@@ -48,7 +48,7 @@ std::string check_merge(const std::vector<std::string>& lines, std::size_t runs,
   std::size_t keys_left = count;
   if (first_in_place) {
     const std::size_t size = cut[0].size();
-    std::copy(cut[0].begin(), cut[0].end(), out.end() - size);
+    std::copy(cut[0].begin(), cut[0].end(), out.data() + count - size);
     merged[0] = merge_run{out.data() + count - size, out.data() + count};
     keys_left -= size;
   }
@@ -101,8 +101,10 @@ TEST(MergeRuns, RunsUsedUpInTurn) {
     }
     std::vector<sort_key> out(sorted.size());
     merge_runs(block.data(), merged, runs, out.data(), out.size(), false);
-    std::vector<std::size_t> got;
-    for (const sort_key& key : out) got.push_back(key.index);
+    std::vector<std::size_t> got(out.size());
+    for (std::size_t rank = 0; rank < out.size(); ++rank) {
+      got[rank] = out[rank].index;
+    }
     ASSERT_EQ(order_difference(block, got), "") << runs << " runs";
   }
 }

@@ -97,8 +97,8 @@ TEST(GivesUp, PastTheShareFromTheFirstKeyCounted) {
 // Nearly every key of a random file is a stray, so it gives up at the first
 // key counted, and not before.
 TEST(PileDealing, ARandomFileGivesUpAtTheFirstKeyCounted) {
-  const dealing result =
-      deal(keyword_set(keyword_set_shape{.group_sizes = {3 * 1024}}));
+  const dealing result = deal(
+      keyword_set(keyword_set_shape{.group_sizes = {3 * GIVE_UP_LEAST_KEYS}}));
   EXPECT_EQ(result.failure, "");
   EXPECT_FALSE(result.dealt);
   EXPECT_EQ(result.piles.gave_up_at, GIVE_UP_LEAST_KEYS);

@@ -63,8 +63,10 @@ TEST_P(MergeSortRuns, MergesAndMatchesTheModel) {
   ASSERT_TRUE(merge_sort_runs(block.data(), lines.size(), keys.data(),
                               scratch.data(), &failed));
   EXPECT_FALSE(failed);
-  std::vector<std::size_t> got;
-  for (const sort_key& key : keys) got.push_back(key.index);
+  std::vector<std::size_t> got(keys.size());
+  for (std::size_t rank = 0; rank < keys.size(); ++rank) {
+    got[rank] = keys[rank].index;
+  }
   EXPECT_EQ(order_difference(block, got), "");
 }
 

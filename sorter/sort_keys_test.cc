@@ -115,8 +115,10 @@ TEST(OrderEqualTexts, PutsTheLaterFirstFromAnyOrder) {
   for (const std::vector<std::size_t>& indices :
        {std::vector<std::size_t>{5, 3, 1}, std::vector<std::size_t>{1, 3, 5},
         std::vector<std::size_t>{3, 5, 1, 4}}) {
-    std::vector<sort_key> keys;
-    for (std::size_t index : indices) keys.push_back(sort_key{7, index});
+    std::vector<sort_key> keys(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      keys[i] = sort_key{7, indices[i]};
+    }
     order_equal_texts(keys.data(), keys.size());
     for (std::size_t i = 1; i < keys.size(); ++i) {
       EXPECT_GT(keys[i - 1].index, keys[i].index) << "at " << i;
