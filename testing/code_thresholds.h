@@ -12,7 +12,8 @@
 
 #include <cstddef>
 
-#include "record_sort.h"
+#include "pile_dealing.h"
+#include "radix_sort.h"
 #include "tree_builder.h"
 
 // A group large enough that any pass meant for large groups takes it.

@@ -100,6 +100,24 @@ std::string tree_difference(const keyword_node* expected,
   return "";
 }
 
+std::string order_difference(const std::vector<char>& block,
+                             const std::vector<std::size_t>& got) {
+  const std::size_t count = got.size();
+  std::vector<std::string_view> texts(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    texts[i] = block.data() + SLOT_SIZE * i;  // up to the NUL that ends it
+  }
+  const std::vector<std::size_t> expected = output_order(texts);
+  const auto [at, _] = std::mismatch(got.begin(), got.end(), expected.begin());
+  if (at == got.end()) return "";
+  const auto rank = static_cast<std::size_t>(at - got.begin());
+  std::string failure =
+      "at rank " + std::to_string(rank) + " of " + std::to_string(count) + " ";
+  failure += *at < count ? record(block, *at) : "index " + std::to_string(*at);
+  return failure + ", where the reference has " +
+         record(block, expected[rank]) + lost_or_repeated(block, got);
+}
+
 std::string check_sort_records(const std::vector<std::string>& lines) {
   const std::size_t count = lines.size();
   const std::vector<char> block = record_block_of(lines);
@@ -109,23 +127,12 @@ std::string check_sort_records(const std::vector<std::string>& lines) {
   if (!sort_records(block.data(), count, sorted.data(), scratch.data())) {
     return "sort_records failed";
   }
-  std::vector<std::string_view> texts(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    texts[i] = block.data() + SLOT_SIZE * i;  // up to the NUL that ends it
-  }
-  const std::vector<std::size_t> expected = output_order(texts);
   std::vector<std::size_t> got(count);
   for (std::size_t rank = 0; rank < count; ++rank) {
     got[rank] = sorted[rank].index;
   }
-  const auto [at, _] = std::mismatch(got.begin(), got.end(), expected.begin());
-  if (at == got.end()) return "";
-  const auto rank = static_cast<std::size_t>(at - got.begin());
-  std::string failure = "sort_records: at rank " + std::to_string(rank) +
-                        " of " + std::to_string(count) + " ";
-  failure += *at < count ? record(block, *at) : "index " + std::to_string(*at);
-  return failure + ", where the reference has " +
-         record(block, expected[rank]) + lost_or_repeated(block, got);
+  const std::string failure = order_difference(block, got);
+  return failure.empty() ? "" : "sort_records: " + failure;
 }
 
 std::string check_build_tree(const std::vector<std::string>& lines) {

@@ -5,9 +5,11 @@
 //        read_keywords lays them out.
 // Out:   each check returns what is wrong, in words, or an empty string when
 //        all is right:
-//        - check_sort_records: sort_records gives exactly the order of the
-//          model (output_order.h): strcmp order, of equal texts the later
-//          first;
+//        - order_difference: `got`, the record indices of a block of
+//          got.size() records in the order a sort gave them, is exactly the
+//          order of the model (output_order.h): strcmp order, of equal
+//          texts the later first;
+//        - check_sort_records: sort_records gives exactly that order;
 //        - check_build_tree: build_tree gives node for node the tree that
 //          insert_node gives when the records are inserted in file order;
 //        - check_keyword_set: both, the tree only up to TREE_CHECK_MOST
@@ -45,6 +47,8 @@ keyword_node* insert_one_by_one(const std::vector<char>& block,
 std::string tree_difference(const keyword_node* expected,
                             const keyword_node* built);
 
+std::string order_difference(const std::vector<char>& block,
+                             const std::vector<std::size_t>& got);
 std::string check_sort_records(const std::vector<std::string>& lines);
 std::string check_build_tree(const std::vector<std::string>& lines);
 std::string check_keyword_set(const std::vector<std::string>& lines);

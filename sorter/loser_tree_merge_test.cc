@@ -1,0 +1,112 @@
+// The merge on its own: sorted runs cut from one sorted set, with equal
+// texts spread over several runs, merged from every number of runs it
+// takes, with the first run written or standing in place at the back.
+
+#include "loser_tree_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "keyword_sets.h"
+#include "sort_checks.h"
+
+namespace {
+
+// The keys of `lines` in the order of the sorted list, as sort_keys.h
+// orders them.
+std::vector<sort_key> sorted_keys(const std::vector<char>& block,
+                                  std::size_t count) {
+  std::vector<sort_key> keys(count);
+  make_keys(block.data(), count, keys.data(), 0);
+  std::sort(keys.begin(), keys.end(),
+            [&](const sort_key& a, const sort_key& b) {
+              return sorted_before(block.data(), a, b, 0);
+            });
+  return keys;
+}
+
+// What is wrong with the merge of `lines` cut into `runs` runs, each key
+// going to a run drawn at random, or "".
+std::string check_merge(const std::vector<std::string>& lines, std::size_t runs,
+                        bool first_in_place, std::uint32_t seed) {
+  const std::size_t count = lines.size();
+  const std::vector<char> block = record_block_of(lines);
+  std::vector<std::vector<sort_key>> cut(runs);
+  std::mt19937 random(seed);
+  for (const sort_key& key : sorted_keys(block, count)) {
+    cut[random() % runs].push_back(key);
+  }
+  std::vector<sort_key> out(count);
+  merge_run merged[MOST_MERGED_RUNS];
+  for (std::size_t run = 0; run < runs; ++run) {
+    merged[run] = merge_run{cut[run].data(), cut[run].data() + cut[run].size()};
+  }
+  std::size_t keys_left = count;
+  if (first_in_place) {
+    const std::size_t size = cut[0].size();
+    std::copy(cut[0].begin(), cut[0].end(), out.data() + count - size);
+    merged[0] = merge_run{out.data() + count - size, out.data() + count};
+    keys_left -= size;
+  }
+  merge_runs(block.data(), merged, runs, out.data(), keys_left, first_in_place);
+  std::vector<std::size_t> got(count);
+  for (std::size_t rank = 0; rank < count; ++rank) got[rank] = out[rank].index;
+  return order_difference(block, got);
+}
+
+// Texts of few kinds, so that equal texts lie in several runs and the merge
+// must put the later first across them; and texts that agree past their
+// prefixes.
+TEST(MergeRuns, MatchesTheModelFromEveryNumberOfRuns) {
+  const std::vector<keyword_set_shape> shapes = {
+      {.group_sizes = {500},
+       .tails = tail_kind::few_kinds,
+       .distinct_tails = 20},
+      {.stem_length = 12, .group_sizes = {500}, .tail_length = 3},
+      {.group_sizes = {300}}};
+  for (const keyword_set_shape& shape : shapes) {
+    const std::vector<std::string> lines = keyword_set(shape);
+    for (std::size_t runs = 1; runs <= MOST_MERGED_RUNS; ++runs) {
+      for (bool first_in_place : {false, true}) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+          ASSERT_EQ(check_merge(lines, runs, first_in_place, seed), "")
+              << describe(shape) << ", " << runs << " runs"
+              << (first_in_place ? ", the first in place" : "") << ", seed "
+              << seed;
+        }
+      }
+    }
+  }
+}
+
+// Runs that end one after the other: each run's last key comes before the
+// next run's first, so all but one run are used up while it has keys left.
+TEST(MergeRuns, RunsUsedUpInTurn) {
+  const std::vector<std::string> lines =
+      keyword_set(keyword_set_shape{.group_sizes = {200}});
+  const std::vector<char> block = record_block_of(lines);
+  const std::vector<sort_key> sorted = sorted_keys(block, lines.size());
+  for (std::size_t runs = 2; runs <= MOST_MERGED_RUNS; ++runs) {
+    merge_run merged[MOST_MERGED_RUNS];
+    const std::size_t each = sorted.size() / runs;
+    for (std::size_t run = 0; run < runs; ++run) {
+      // Later runs hold the smaller texts, so that run 0 ends last.
+      const std::size_t first = (runs - 1 - run) * each;
+      const std::size_t last = run == 0 ? sorted.size() : first + each;
+      merged[run] = merge_run{sorted.data() + first, sorted.data() + last};
+    }
+    std::vector<sort_key> out(sorted.size());
+    merge_runs(block.data(), merged, runs, out.data(), out.size(), false);
+    std::vector<std::size_t> got(out.size());
+    for (std::size_t rank = 0; rank < out.size(); ++rank) {
+      got[rank] = out[rank].index;
+    }
+    ASSERT_EQ(order_difference(block, got), "") << runs << " runs";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include "pile_dealing.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "record_block.h"
+
+namespace {
+
+// A record takes SLOT_SIZE bytes of the address space, so its index is
+// below 2^(digits - 6) and the top six bits of an index are free. While the
+// keys are dealt, the keys in the key array carry there the pile each went
+// to (or STRAY) and a mark for a key whose text equals that of the key
+// before it on its pile; the keys are clean again before anything reads
+// their records.
+static_assert(SLOT_SIZE >= 64);
+constexpr unsigned INDEX_BITS = std::numeric_limits<std::size_t>::digits - 6;
+constexpr std::size_t INDEX_MASK = (std::size_t{1} << INDEX_BITS) - 1;
+constexpr std::size_t PILE_FIELD = std::size_t{31} << INDEX_BITS;
+constexpr std::size_t TIE_MARK = std::size_t{1} << (INDEX_BITS + 5);
+constexpr std::size_t STRAY = MERGE_PILES;
+static_assert(STRAY < 32);
+
+// The end of a pile as the dealing sees it: copies of its last keys, clean,
+// with the places in the key array where they stand, the last at `top`,
+// those before it below (mod PILE_END_KEYS), `known` of them in all.
+struct pile_end {
+  sort_key key[PILE_END_KEYS];
+  std::size_t place[PILE_END_KEYS];
+  std::size_t top;
+  std::size_t known;
+};
+
+const sort_key& last_of(const pile_end& end) { return end.key[end.top]; }
+
+// The key `depth` keys below the last, for depth < end.known.
+const sort_key& below_last(const pile_end& end, std::size_t depth) {
+  return end.key[(end.top + PILE_END_KEYS - depth) % PILE_END_KEYS];
+}
+
+// The state of the dealing: the piles open, in `by_last` from the greatest
+// last text to the smallest, which they stay in (see put_on_open_pile), so
+// that the first fit there is the best; how many keys went to each pile and
+// how many are strays (sizes[STRAY]); and which piles took a key equal to
+// their last.
+struct dealing_state {
+  const char* record_block;
+  sort_key* keys;
+  pile_end piles[MERGE_PILES];
+  std::size_t by_last[MERGE_PILES];
+  // The prefix of each pile's last key, in the order of by_last: the keys
+  // dealt are compared with these first, which lie together in one cache
+  // line, and with the pile's last key only where the prefixes are equal.
+  std::uint64_t last_prefix[MERGE_PILES];
+  std::size_t open;
+  // The piles that took the last keys, the latest first.
+  std::size_t recent[PILE_END_KEYS - 1];
+  std::size_t sizes[MERGE_PILES + 1];
+  bool ties[MERGE_PILES];
+};
+
+int compare_first(const char* record_block, const sort_key& a,
+                  const sort_key& b) {
+  return compare_texts(record_block, a, b, 0);
+}
+
+// Inline: it runs for nearly every key, from three places, and as a call it
+// cost about a fifth of the dealing.
+inline void put_on_pile(dealing_state& deal, std::size_t pile,
+                        std::size_t place, bool tie) {
+  pile_end& end = deal.piles[pile];
+  end.top = (end.top + 1) % PILE_END_KEYS;
+  end.key[end.top] = deal.keys[place];
+  end.place[end.top] = place;
+  end.known = std::min(end.known + 1, PILE_END_KEYS);
+  deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
+  deal.ties[pile] = deal.ties[pile] || tie;
+  if (deal.recent[0] != pile) {
+    // Shifted one by one, in plain moves: a copy of the block is a call to
+    // memmove, paid for nearly every key of lists dealt in turn.
+    for (std::size_t i = std::size(deal.recent) - 1; i > 0; --i) {
+      deal.recent[i] = deal.recent[i - 1];
+    }
+    deal.recent[0] = pile;
+  }
+  ++deal.sizes[pile];
+}
+
+// Deals the clean key at `place` onto the first open pile whose last text
+// is not greater than its own (first fit, as in patience sorting), so that
+// every pile rises by text in file order, and returns true; returns false,
+// changing nothing, when it fits none. The last texts of the piles fall
+// strictly along by_last: the key fits no pile before the one it goes to,
+// so is smaller than the last there, and it is not smaller than the old
+// last of its own pile, which was greater than the next one's.
+bool put_on_open_pile(dealing_state& deal, std::size_t place) {
+  const sort_key& key = deal.keys[place];
+  for (std::size_t at = 0; at < deal.open; ++at) {
+    const std::uint64_t last = deal.last_prefix[at];
+    if (last > key.prefix) continue;
+    const int order =
+        last < key.prefix
+            ? -1
+            : compare_first(deal.record_block,
+                            last_of(deal.piles[deal.by_last[at]]), key);
+    if (order <= 0) {
+      deal.last_prefix[at] = key.prefix;
+      put_on_pile(deal, deal.by_last[at], place, order == 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Takes the last `depth` keys off the pile at `at` in by_last, as strays,
+// and puts the key at `place`, which fits no pile but is not smaller than
+// the key that is then the pile's last, there instead. Its text is then the
+// smallest last, so the pile moves to the end of by_last.
+void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
+                    std::size_t place, bool tie) {
+  const std::size_t pile = deal.by_last[at];
+  pile_end& end = deal.piles[pile];
+  for (std::size_t taken = 0; taken < depth; ++taken) {
+    // A mark the key taken off had goes with it; strays are made clean when
+    // they are gathered.
+    sort_key& key = deal.keys[end.place[end.top]];
+    key.index = (key.index & ~PILE_FIELD) | (STRAY << INDEX_BITS);
+    end.top = (end.top + PILE_END_KEYS - 1) % PILE_END_KEYS;
+  }
+  end.known -= depth;
+  deal.sizes[pile] -= depth;
+  deal.sizes[STRAY] += depth;
+  put_on_pile(deal, pile, place, tie);
+  std::rotate(deal.by_last + at, deal.by_last + at + 1,
+              deal.by_last + deal.open);
+  std::rotate(deal.last_prefix + at, deal.last_prefix + at + 1,
+              deal.last_prefix + deal.open);
+  deal.last_prefix[deal.open - 1] = deal.keys[place].prefix;
+}
+
+// Deals the clean key at `place`, which fits no open pile: onto a new pile
+// while fewer than MERGE_PILES are open; its last is then the smallest.
+// Else, where some pile has a key not greater than it among the last few,
+// the keys above that one on the pile where they are fewest are taken off
+// as strays (most likely strays that block the sorted sequence behind
+// them) and the key goes there instead; else the key is a stray.
+void put_elsewhere(dealing_state& deal, std::size_t place) {
+  const sort_key key = deal.keys[place];
+  if (deal.open < MERGE_PILES) {
+    deal.by_last[deal.open] = deal.open;
+    deal.last_prefix[deal.open] = key.prefix;
+    deal.piles[deal.open].known = 0;
+    put_on_pile(deal, deal.open++, place, false);
+    return;
+  }
+  // Only the piles that took the last few keys are looked at: a sorted
+  // sequence is blocked where it went last, and a key that comes with no
+  // order costs no more than these few comparisons. Every pile is open here,
+  // and each opening put its pile first in `recent`, so `recent` names open
+  // piles alone.
+  std::size_t best_pile = MERGE_PILES;
+  std::size_t best_depth = PILE_END_KEYS;
+  bool tie = false;
+  for (const std::size_t pile : deal.recent) {
+    const pile_end& end = deal.piles[pile];
+    for (std::size_t depth = 1; depth < std::min(end.known, best_depth);
+         ++depth) {
+      const int order =
+          compare_first(deal.record_block, below_last(end, depth), key);
+      if (order <= 0) {
+        best_pile = pile;
+        best_depth = depth;
+        tie = order == 0;
+        break;
+      }
+    }
+  }
+  if (best_pile != MERGE_PILES) {
+    const std::size_t at = static_cast<std::size_t>(
+        std::find(deal.by_last, deal.by_last + deal.open, best_pile) -
+        deal.by_last);
+    set_aside_last(deal, at, best_depth, place, tie);
+    return;
+  }
+  deal.keys[place].index |= STRAY << INDEX_BITS;
+  ++deal.sizes[STRAY];
+}
+
+// What turn_fall found: the lowest place of the run that does not rise from
+// the place asked about, and whether the run was turned.
+struct fall {
+  std::size_t low;
+  bool turned;
+};
+
+// Where the keys from `place` down (in file order from the record at
+// `place` on) do not rise for at least TURNED_FALL_LEAST_KEYS keys, turns
+// them around in place, so that they rise. A run that does not rise,
+// turned, stands by text and of equal texts the later first, as the sorted
+// list has them; the piles take the turned run as any other keys.
+fall turn_fall(const char* record_block, sort_key* keys, std::size_t place) {
+  std::size_t low = place;
+  while (low > 0 &&
+         compare_first(record_block, keys[low - 1], keys[low]) <= 0) {
+    --low;
+  }
+  if (place - low + 1 < TURNED_FALL_LEAST_KEYS) return fall{low, false};
+  std::reverse(keys + low, keys + place + 1);
+  return fall{low, true};
+}
+
+// Gathers the dealt keys into the scratch array, clean but for the marks of
+// ties: pile after pile from the front, each in the order dealt, so rising;
+// and the strays at the back. On return next[pile] is where the pile ends.
+void gather(const dealing_state& deal, std::size_t count, sort_key* scratch,
+            std::size_t* next) {
+  std::size_t start = 0;
+  for (std::size_t pile = 0; pile < deal.open; ++pile) {
+    next[pile] = start;
+    start += deal.sizes[pile];
+  }
+  std::size_t stray_next = count;
+  for (std::size_t place = count; place-- > 0;) {
+    sort_key key = deal.keys[place];
+    const std::size_t pile = (key.index & PILE_FIELD) >> INDEX_BITS;
+    if (pile == STRAY) {
+      key.index &= INDEX_MASK;
+      scratch[--stray_next] = key;
+    } else {
+      key.index &= INDEX_MASK | TIE_MARK;
+      scratch[next[pile]++] = key;
+    }
+  }
+}
+
+// Puts each run of equal texts on a pile, which the dealing marked, in the
+// order of the sorted list, and clears the marks.
+void order_ties(sort_key* pile, std::size_t size) {
+  std::size_t run = 0;
+  while (run < size) {
+    std::size_t end = run + 1;
+    while (end < size && (pile[end].index & TIE_MARK) != 0) {
+      pile[end++].index &= INDEX_MASK;
+    }
+    if (end - run > 1) order_equal_texts(pile + run, end - run);
+    run = end;
+  }
+}
+
+}  // namespace
+
+bool deal_onto_piles(const char* record_block, std::size_t count,
+                     sort_key* keys, sort_key* scratch, dealt_piles* piles) {
+  dealing_state deal{};
+  // Each pile opened goes first in `recent`, so once all are open, `recent`
+  // names none but open piles.
+  static_assert(MERGE_PILES + 1 >= PILE_END_KEYS);
+  std::fill(std::begin(deal.recent), std::end(deal.recent), MERGE_PILES);
+  deal.record_block = record_block;
+  deal.keys = keys;
+  // The lowest place a turned fall reached: a turn moves keys across the
+  // place being dealt, so a give-up makes the keys again from there.
+  std::size_t lowest_changed = count;
+  // Places at and above this one were looked at as part of a fall already.
+  std::size_t fall_checked_from = count;
+  for (std::size_t place = count; place-- > 0;) {
+    if (put_on_open_pile(deal, place)) continue;
+    // Where the key starts a long fall, the fall is turned and its first
+    // key, now its smallest, dealt instead. That key fits no open pile
+    // either, being not greater than the one that fitted none, so it goes
+    // elsewhere as that one would have.
+    if (place < fall_checked_from) {
+      const fall run = turn_fall(record_block, keys, place);
+      fall_checked_from = run.low;
+      if (run.turned) lowest_changed = std::min(lowest_changed, run.low);
+    }
+    put_elsewhere(deal, place);
+    const std::size_t dealt = count - place;
+    if (gives_up(deal.sizes[STRAY], dealt)) {
+      make_keys(record_block, count, keys, std::min(place, lowest_changed));
+      piles->gave_up_at = dealt;
+      return false;
+    }
+  }
+  std::size_t pile_end_at[MERGE_PILES];
+  gather(deal, count, scratch, pile_end_at);
+  piles->open = deal.open;
+  for (std::size_t pile = 0; pile < deal.open; ++pile) {
+    sort_key* const first = scratch + pile_end_at[pile] - deal.sizes[pile];
+    if (deal.ties[pile]) order_ties(first, deal.sizes[pile]);
+    piles->sizes[pile] = deal.sizes[pile];
+  }
+  piles->strays = deal.sizes[STRAY];
+  piles->gave_up_at = 0;
+  return true;
+}

@@ -1,0 +1,72 @@
+// The dealing of the record sort's merge: the keys dealt in file order onto
+// a few rising piles, each then in the order of the sorted list, and the
+// keys that fit none set apart as strays; or the dealing given up where the
+// file shows too little order for it to pay.
+//
+// In:    the record block, maybe offset by a start every text shares; the
+//        `count` keys as make_keys makes them (sort_keys.h), and a scratch
+//        array of `count` keys.
+// Out:   on true, *piles says how many piles were opened and how many keys
+//        each holds, and the scratch array holds them pile after pile from
+//        its front, each pile in the order of the sorted list, its indices
+//        clean; the `strays` keys that went on no pile stand at the back of
+//        the scratch array, clean, in no order. Every key given is on one
+//        pile or a stray, exactly once. The key array holds nothing of use.
+//        On false the dealing gave up: the key array holds the keys again
+//        as make_keys makes them, and piles->gave_up_at says how many keys
+//        had been dealt.
+// Owns:  nothing; both arrays are the caller's.
+// Fails: nothing but giving up, which is not a failure.
+//
+// Bounded patience piles: each key is dealt onto the first of at most
+// MERGE_PILES rising piles whose last text is not greater than its own
+// (first fit, as in patience sorting). A run that falls for
+// TURNED_FALL_LEAST_KEYS keys or more is turned around before it is dealt,
+// so that descending and organ-pipe files rise. A key that fits no pile
+// takes up to PILE_END_KEYS - 1 keys that block it off the end of a recent
+// pile, as strays, and goes there instead; what fits nowhere is a stray.
+// Each key costs a few comparisons where the runs fit the piles. The
+// dealing gives up once more than one key in GIVE_UP_STRAY_SHARE is a
+// stray, counted from GIVE_UP_LEAST_KEYS keys dealt: on a random file at
+// the first of them, on a file that turns random later after that much
+// work.
+
+#ifndef KEYSORT_PILE_DEALING_H_
+#define KEYSORT_PILE_DEALING_H_
+
+#include <cstddef>
+
+#include "sort_keys.h"
+
+// The piles. Each more costs every key dealt a comparison, and with more
+// than four the merge no longer beat the radix sort on lists dealt in turn.
+inline constexpr std::size_t MERGE_PILES = 4;
+// A key that fits no pile may take up to PILE_END_KEYS - 1 keys off the
+// end of one, as strays, to go there instead.
+inline constexpr std::size_t PILE_END_KEYS = 4;
+// A run of records that falls in file order this long is turned around
+// before it is dealt; shorter falls are dealt as they are.
+inline constexpr std::size_t TURNED_FALL_LEAST_KEYS = 64;
+// The dealing gives up once more than one key in GIVE_UP_STRAY_SHARE is a
+// stray, counted from GIVE_UP_LEAST_KEYS keys dealt on (a round share, not
+// tuned: a sorted file with a twentieth appended has a twentieth strays).
+inline constexpr std::size_t GIVE_UP_STRAY_SHARE = 4;
+inline constexpr std::size_t GIVE_UP_LEAST_KEYS = 1024;
+
+// Whether the dealing gives up with `strays` strays among `dealt` keys.
+inline bool gives_up(std::size_t strays, std::size_t dealt) {
+  return strays * GIVE_UP_STRAY_SHARE > dealt && dealt >= GIVE_UP_LEAST_KEYS;
+}
+
+// What the dealing did.
+struct dealt_piles {
+  std::size_t open;                // piles opened, at most MERGE_PILES
+  std::size_t sizes[MERGE_PILES];  // keys on each open pile
+  std::size_t strays;
+  std::size_t gave_up_at;  // keys dealt when it gave up, 0 where it did not
+};
+
+bool deal_onto_piles(const char* record_block, std::size_t count,
+                     sort_key* keys, sort_key* scratch, dealt_piles* piles);
+
+#endif  // KEYSORT_PILE_DEALING_H_

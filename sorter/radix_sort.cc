@@ -1,0 +1,259 @@
+#include "radix_sort.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "heap_array.h"
+#include "record_block.h"
+
+namespace {
+
+constexpr std::size_t RADIX = 256;
+static_assert(MOST_WAITING_GROUPS == RADIX * SLOT_SIZE);
+// The table that finds the distinct prefixes of a value group has twice as
+// many slots as it may hold values, so that probes stay short.
+constexpr unsigned VALUE_SLOT_BITS = 9;
+constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
+static_assert(VALUE_SLOTS >= 2 * VALUE_GROUP_MOST_VALUES);
+
+unsigned byte_of(std::uint64_t prefix, std::size_t position) {
+  return static_cast<unsigned>(prefix >> (8 * (PREFIX_BYTES - 1 - position))) &
+         0xff;
+}
+
+// Keys still to be sorted, `count` of them from `begin` in the key array or
+// in the scratch array. Invariant, on which every step relies:
+// - the keys at [begin, begin + count) are those whose places are
+//   [begin, begin + count) once the sort that holds them is done: every text
+//   before them there is smaller and every text after them greater than
+//   each of theirs;
+// - their texts agree on every byte before `offset`, and each key's prefix
+//   holds its text's eight bytes from `offset`;
+// - every step below moves keys stably, and wherever the sort finds texts
+//   equal it puts them in the order of the sorted list, the later in the
+//   file first; so the sort relies on no order of the keys it is given, and
+//   where they stand in reverse file order, as make_keys makes them, it
+//   finds them so already.
+// A group is done when its keys stand at the same places in the key array
+// in order; no key is ever written anywhere but in its group's places.
+struct pending_group {
+  std::size_t begin;
+  std::size_t count;
+  std::size_t offset;
+  bool in_scratch;
+};
+
+// The state of one radix sort: the record block, the two arrays keys move
+// between, and the stack of groups waiting, with how many wait.
+struct radix_sort_state {
+  const char* record_block;
+  sort_key* keys;
+  sort_key* scratch;
+  pending_group* waiting;
+  std::size_t waiting_count;
+};
+
+// Groups waiting are disjoint and hold two keys or more each, so no more
+// than count / 2 wait at once. Each group is distributed at a byte further
+// into the texts than the group it came from, and a text ends within
+// SLOT_SIZE bytes, so a group descends from fewer than SLOT_SIZE
+// distributions, each of which leaves at most RADIX groups waiting, its
+// smallest taken at once.
+std::size_t waiting_room_for(std::size_t count) {
+  return std::max<std::size_t>(1, std::min(count / 2, MOST_WAITING_GROUPS));
+}
+
+// Into the order of the sorted list, for keys whose texts agree before
+// `offset`.
+void insertion_sort(const char* record_block, sort_key* keys, std::size_t count,
+                    std::size_t offset) {
+  const auto before = [&](const sort_key& a, const sort_key& b) {
+    return sorted_before(record_block, a, b, offset);
+  };
+  for (std::size_t next = 1; next < count; ++next) {
+    const sort_key key = keys[next];
+    std::size_t hole = next;
+    for (; hole > 0 && before(key, keys[hole - 1]); --hole) {
+      keys[hole] = keys[hole - 1];
+    }
+    keys[hole] = key;
+  }
+}
+
+// The bits in which some key's prefix differs from the first key's: zero
+// when all `count` prefixes are equal.
+std::uint64_t prefix_differences(const sort_key* keys, std::size_t count) {
+  std::uint64_t differ = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    differ |= keys[i].prefix ^ keys[0].prefix;
+  }
+  return differ;
+}
+
+// Moves the `count` keys of `from`, stably, to the same places of `to`,
+// bucket by bucket in the order of bucket_of, which is below `buckets`.
+// On return ends[b] is where bucket b ends in `to`, counted from `to`.
+template <typename bucket_function>
+void distribute(const sort_key* from, std::size_t count, sort_key* to,
+                std::size_t buckets, std::size_t* ends,
+                bucket_function bucket_of) {
+  std::fill(ends, ends + buckets, std::size_t{0});
+  for (std::size_t i = 0; i < count; ++i) ++ends[bucket_of(from[i])];
+  std::size_t start = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t size = ends[b];
+    ends[b] = start;
+    start += size;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    to[ends[bucket_of(from[i])]++] = from[i];
+  }
+}
+
+// The group's keys, in order, are put at their places in the key array.
+void finish(radix_sort_state& sort, bool in_scratch, std::size_t begin,
+            std::size_t count) {
+  if (in_scratch) {
+    std::copy(sort.scratch + begin, sort.scratch + begin + count,
+              sort.keys + begin);
+  }
+}
+
+// A bucket of a distributed group, `size` keys at `begin` in the array it
+// went to: a group by the invariant once its prefixes hold its bytes from
+// `offset`. It is done when it holds one key or texts that are all equal;
+// otherwise it waits.
+void settle(radix_sort_state& sort, bool in_scratch, std::size_t begin,
+            std::size_t size, std::size_t offset, bool all_equal) {
+  if (size == 1 || all_equal) {
+    order_equal_texts((in_scratch ? sort.scratch : sort.keys) + begin, size);
+    finish(sort, in_scratch, begin, size);
+    return;
+  }
+  sort.waiting[sort.waiting_count++] =
+      pending_group{begin, size, offset, in_scratch};
+}
+
+// Where the group's prefixes take at most VALUE_GROUP_MOST_VALUES values,
+// distributes its keys by their whole prefixes and returns true; returns
+// false, having moved nothing, where they take more. Each bucket's texts
+// agree on the whole prefix, so it goes on from the next eight bytes, which
+// are loaded; a bucket whose texts ended within the prefix is done. The
+// greatest buckets wait deepest, so that the smallest texts are sorted
+// first.
+bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
+                         const sort_key* from, sort_key* to) {
+  constexpr std::uint16_t FREE = 0xffff;
+  std::uint64_t slot_prefix[VALUE_SLOTS];
+  std::uint16_t slot_rank[VALUE_SLOTS];
+  std::uint64_t values[VALUE_GROUP_MOST_VALUES];
+  std::fill(slot_rank, slot_rank + VALUE_SLOTS, FREE);
+  const auto slot_for = [&](std::uint64_t prefix) {
+    // Fibonacci hashing: the top bits of the product mix every byte.
+    std::size_t slot = static_cast<std::size_t>(
+        (prefix * 0x9e3779b97f4a7c15u) >> (64 - VALUE_SLOT_BITS));
+    while (slot_rank[slot] != FREE && slot_prefix[slot] != prefix) {
+      slot = (slot + 1) % VALUE_SLOTS;
+    }
+    return slot;
+  };
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < group.count; ++i) {
+    const std::size_t slot = slot_for(from[i].prefix);
+    if (slot_rank[slot] != FREE) continue;
+    if (distinct == VALUE_GROUP_MOST_VALUES) return false;
+    slot_prefix[slot] = from[i].prefix;
+    slot_rank[slot] = 0;
+    values[distinct++] = from[i].prefix;
+  }
+  std::sort(values, values + distinct);
+  for (std::size_t v = 0; v < distinct; ++v) {
+    slot_rank[slot_for(values[v])] = static_cast<std::uint16_t>(v);
+  }
+  std::size_t ends[VALUE_GROUP_MOST_VALUES];
+  distribute(
+      from, group.count, to + group.begin, distinct, ends,
+      [&](const sort_key& key) { return slot_rank[slot_for(key.prefix)]; });
+  for (std::size_t v = distinct; v-- > 0;) {
+    const std::size_t begin = group.begin + (v == 0 ? 0 : ends[v - 1]);
+    const std::size_t size = group.begin + ends[v] - begin;
+    const bool all_equal = text_ends_within(values[v]);
+    if (!all_equal && size > 1) {
+      load_prefixes(sort.record_block, to + begin, size,
+                    group.offset + PREFIX_BYTES);
+    }
+    settle(sort, !group.in_scratch, begin, size, group.offset + PREFIX_BYTES,
+           all_equal);
+  }
+  return true;
+}
+
+// Sorts a group as far as one distribution, or to its end: bytes that all
+// its texts share are skipped, and when they share their whole prefixes the
+// next eight bytes are loaded, until the texts part, end equal, or are few
+// enough for insertion. A group is distributed by whole prefixes where it
+// is large and they take few values, and by its first byte in which the
+// prefixes differ otherwise.
+void sort_group(radix_sort_state& sort, pending_group group) {
+  sort_key* const from =
+      (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
+  sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
+  for (;;) {
+    if (group.count <= INSERTION_SORT_MOST) {
+      insertion_sort(sort.record_block, from, group.count, group.offset);
+      finish(sort, group.in_scratch, group.begin, group.count);
+      return;
+    }
+    const std::uint64_t differ = prefix_differences(from, group.count);
+    if (differ != 0) break;
+    if (text_ends_within(from->prefix)) {
+      settle(sort, group.in_scratch, group.begin, group.count, group.offset,
+             true);
+      return;
+    }
+    group.offset += PREFIX_BYTES;
+    load_prefixes(sort.record_block, from, group.count, group.offset);
+  }
+  if (group.count >= VALUE_GROUP_LEAST_KEYS &&
+      distribute_by_value(sort, group, from, to)) {
+    return;
+  }
+  // Before the first bit that differs, all prefixes agree.
+  const std::size_t position = static_cast<std::size_t>(std::countl_zero(
+                                   prefix_differences(from, group.count))) /
+                               8;
+  std::size_t ends[RADIX];
+  distribute(from, group.count, to + group.begin, RADIX, ends,
+             [position](const sort_key& key) {
+               return byte_of(key.prefix, position);
+             });
+  // Each bucket's texts agree one byte further; those of byte 0 ended
+  // there and are equal.
+  for (std::size_t byte = RADIX; byte-- > 0;) {
+    const std::size_t begin = group.begin + (byte == 0 ? 0 : ends[byte - 1]);
+    const std::size_t size = group.begin + ends[byte] - begin;
+    if (size == 0) continue;
+    settle(sort, !group.in_scratch, begin, size, group.offset, byte == 0);
+  }
+}
+
+}  // namespace
+
+bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
+                std::size_t begin, std::size_t count, bool in_scratch) {
+  if (count <= 1) {
+    if (count == 1 && in_scratch) keys[begin] = scratch[begin];
+    return true;
+  }
+  heap_array<pending_group> waiting =
+      allocate_array<pending_group>(waiting_room_for(count));
+  if (!waiting) return false;
+  radix_sort_state sort{record_block, keys, scratch, waiting.get(), 0};
+  sort.waiting[sort.waiting_count++] =
+      pending_group{begin, count, 0, in_scratch};
+  while (sort.waiting_count > 0) {
+    sort_group(sort, sort.waiting[--sort.waiting_count]);
+  }
+  return true;
+}

@@ -1,0 +1,56 @@
+// The MSD radix sort of the record sort: sorts keys (sort_keys.h) by their
+// records' texts into the order of the sorted list.
+//
+// In:    the record block, maybe offset by a start every text shares; the
+//        key array and a scratch array of the same length; a range of
+//        places [begin, begin + count), whose keys stand in the key array
+//        (or, where `in_scratch`, in the scratch array), each with the
+//        prefix of its text from the block's start. Neither the keys' order
+//        nor their prefixes' use past the sort is relied on.
+// Out:   on true the keys of the range stand at its places in the key
+//        array in the order of the sorted list (sort_keys.h), their indices
+//        clean; their prefix fields hold whatever the sort left there. The
+//        scratch array's places of the range hold nothing of use, and no
+//        place outside the range of either array is read or written.
+// Owns:  the stack of waiting groups, a heap block released on return.
+// Fails: false, having sorted nothing, when that stack cannot be allocated.
+//
+// A string radix sort that caches the next bytes of each text in its key,
+// as Kärkkäinen and Rantala's ("Engineering radix sort for strings") caches
+// a character: a group of keys whose texts agree so far skips the bytes
+// they all share, loads the next eight bytes of its texts when its prefixes
+// are used up, and is distributed stably by one byte into the other array,
+// or by whole prefixes where a large group holds few distinct ones, or
+// sorted by insertion when small. Its time is linear in the bytes that tell
+// the texts apart, at most 63 a record.
+//
+// The groups waiting are kept on a stack in a heap block, sized by what the
+// input can need, not by the call stack. std::sort orders the few distinct
+// prefixes of a group, and a run of equal texts that stands in neither
+// order of the file, recursing no deeper than the logarithm of what it
+// sorts; nothing else recurses, and no frame holds more than about ten KiB.
+
+#ifndef KEYSORT_RADIX_SORT_H_
+#define KEYSORT_RADIX_SORT_H_
+
+#include <cstddef>
+
+#include "sort_keys.h"
+
+// The sizes at which the radix sort changes its way, for the tests to take.
+//
+// A group this small is sorted by insertion: clearing, summing and walking
+// 256 counts would cost it more than its comparisons.
+inline constexpr std::size_t INSERTION_SORT_MOST = 32;
+// A group of this many keys or more whose prefixes take at most
+// VALUE_GROUP_MOST_VALUES values is distributed by whole prefixes, in one
+// pass instead of one for every byte in which they differ.
+inline constexpr std::size_t VALUE_GROUP_LEAST_KEYS = 1024;
+inline constexpr std::size_t VALUE_GROUP_MOST_VALUES = 256;
+// The most groups that ever wait: 256 for every byte of a slot.
+inline constexpr std::size_t MOST_WAITING_GROUPS = std::size_t{256} * 64;
+
+bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
+                std::size_t begin, std::size_t count, bool in_scratch);
+
+#endif  // KEYSORT_RADIX_SORT_H_
