@@ -50,7 +50,7 @@
 
 #include "heap_array.h"
 #include "keyword_tree.h"
-#include "record_sort.h"
+#include "sort_keys.h"
 
 struct run_memory {
   heap_array<std::byte> block;
