@@ -115,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         // that node's left subtree holds smaller texts.
         shape_case{"RepeatsBelowSmallerTexts", lines_of("mdkmdm"), false},
         shape_case{"RepeatsAboveGreaterTexts", lines_of("mpnmpm"), false},
+        // A text that falls past either end, between two texts placed
+        // before it, or on a repeat of either.
+        shape_case{"NewSmallestAfterARise", lines_of("bxyzwa"), false},
+        shape_case{"NewGreatestAfterARise", lines_of("ybcdez"), false},
+        shape_case{"RepeatOfTheSmallest", lines_of("bxyzwb"), false},
+        shape_case{"RepeatOfTheGreatest", lines_of("ybcdeaaaay"), false},
+        shape_case{"AboveTheUpperNeighbour", lines_of("mdp"), false},
+        shape_case{"BelowTheLowerNeighbour", lines_of("mpd"), false},
+        shape_case{"BetweenTheNeighbours", lines_of("mdg"), false},
+        shape_case{"RepeatOfTheUpperNeighbour", lines_of("mdm"), false},
+        shape_case{"RepeatOfTheLowerNeighbour", lines_of("mpm"), false},
+        shape_case{"NextToAnEarlierNode", lines_of("acdefgb"), false},
         shape_case{"LongAscendingEachTwice",
                    keyword_set({.group_sizes = {3000},
                                 .tail_order = order::ascending,
