@@ -19,11 +19,10 @@
 // as Kärkkäinen and Rantala's ("Engineering radix sort for strings") caches
 // a character: a group of keys whose texts agree so far skips the bytes
 // they all share, loads the next eight bytes of its texts when its prefixes
-// are used up, and is distributed stably by one byte into the other array
-// (summing and walking only the buckets from the least byte it holds there
-// to the greatest), or by whole prefixes where a large group holds few
-// distinct ones, or sorted by insertion when small. Its time is linear in
-// the bytes that tell the texts apart, at most 63 a record.
+// are used up, and is distributed stably by one byte into the other array,
+// or by whole prefixes where a large group holds few distinct ones, or
+// sorted by insertion when small. Its time is linear in the bytes that tell
+// the texts apart, at most 63 a record.
 //
 // The groups waiting are kept on a stack in a heap block, sized by what the
 // input can need, not by the call stack. std::sort orders the few distinct
@@ -40,9 +39,8 @@
 
 // The sizes at which the radix sort changes its way, for the tests to take.
 //
-// A group this small is sorted by insertion: clearing 256 counts, and
-// summing and walking those it fills, would cost it more than its
-// comparisons.
+// A group this small is sorted by insertion: clearing, summing and walking
+// 256 counts would cost it more than its comparisons.
 inline constexpr std::size_t INSERTION_SORT_MOST = 32;
 // A group of this many keys or more whose prefixes take at most
 // VALUE_GROUP_MOST_VALUES values is distributed by whole prefixes, in one
