@@ -95,8 +95,9 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
   }
 
   // The nodes point into the record block, so the tree is built only now that
-  // the block has its final size and place. One block holds what the run
-  // needs from here on, the nodes and the sorted list among it.
+  // the block has its final size and place. One block holds the sort's keys,
+  // the nodes and the sorted list; the radix sort's stack and the writer's
+  // piece are allocated beside it (run_memory.h says why).
   run_memory memory;
   keyword_node* root = nullptr;
   if (!allocate_run_memory(records.count, &memory) ||

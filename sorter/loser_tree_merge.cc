@@ -1,9 +1,16 @@
 #include "loser_tree_merge.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
+#include "assumption_check.h"
+
 namespace {
+
+std::size_t size_of(const merge_run& run) {
+  return static_cast<std::size_t>(run.end - run.next);
+}
 
 // Merges two runs into `out`, as merge_runs does but without the tree, the
 // first either standing in place as merge_runs's run 0 does, or not, and
@@ -23,9 +30,25 @@ void merge_two(const char* record_block, merge_run first, merge_run second,
 
 // Writing never overtakes run 0's next key where it stands in place, since
 // fewer keys have been written than stand before it while another run has
-// keys, and once none has, the rest of run 0 stands where it belongs.
+// keys, and once none has, the rest of run 0 stands where it belongs: so
+// the tree writes the keys of the other runs, and those of run 0 that come
+// between them, and stops.
 void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
-                sort_key* out, std::size_t keys_left, bool first_in_place) {
+                sort_key* out, bool first_in_place) {
+  check_assumption(count >= 1 && count <= MOST_MERGED_RUNS,
+                   "a merge of 1 to MOST_MERGED_RUNS runs");
+  // The keys of the runs whose every key is written.
+  std::size_t keys_left = 0;
+  for (std::size_t run = first_in_place ? 1 : 0; run < count; ++run) {
+    keys_left += size_of(runs[run]);
+  }
+  check_assumption(
+      !first_in_place || runs[0].end == out + keys_left + size_of(runs[0]),
+      "run 0 in place ends where the merge's range ends");
+  if (count == 1) {
+    if (!first_in_place) std::copy(runs[0].next, runs[0].end, out);
+    return;
+  }
   if (count == 2) {
     merge_two(record_block, runs[0], runs[1], out, first_in_place);
     return;

@@ -5,12 +5,13 @@
 //        1 to MOST_MERGED_RUNS runs, each a range of clean keys in the order
 //        of the sorted list whose prefixes hold their texts' first eight
 //        bytes; where `first_in_place`, run 0 stands already at the back of
-//        the array that `out` points into, where what is written ends.
-// Out:   the keys of all runs at `out` on, in the order of the sorted list:
-//        `keys_left` keys are written, all there are, or where
-//        `first_in_place`, those of runs 1 on and as many of run 0 as come
-//        before their last, the rest of run 0 standing where it belongs.
-//        The runs but run 0 must not overlap what is written.
+//        the range the merge fills, so that it ends where that range ends.
+// Out:   the keys of all runs stand at `out` on, as many as the runs hold,
+//        in the order of the sorted list. Every key of the runs but run 0
+//        is written there once; of run 0, where it stands in place, those
+//        that come before the last key of the other runs are moved down
+//        and the rest stay where they are. The runs but run 0 must not
+//        overlap the range filled.
 // Owns:  nothing.
 // Fails: nothing.
 //
@@ -24,11 +25,11 @@
 
 #include <cstddef>
 
-#include "pile_dealing.h"
 #include "sort_keys.h"
 
-// The piles and the strays.
-inline constexpr std::size_t MOST_MERGED_RUNS = MERGE_PILES + 1;
+// The most runs one merge takes: the tree's nodes are arrays of this many
+// on the call stack.
+inline constexpr std::size_t MOST_MERGED_RUNS = 8;
 
 // One run of the merge: its next key and its end.
 struct merge_run {
@@ -37,6 +38,6 @@ struct merge_run {
 };
 
 void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
-                sort_key* out, std::size_t keys_left, bool first_in_place);
+                sort_key* out, bool first_in_place);
 
 #endif  // KEYSORT_LOSER_TREE_MERGE_H_

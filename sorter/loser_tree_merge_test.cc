@@ -45,14 +45,12 @@ std::string check_merge(const std::vector<std::string>& lines, std::size_t runs,
   for (std::size_t run = 0; run < runs; ++run) {
     merged[run] = merge_run{cut[run].data(), cut[run].data() + cut[run].size()};
   }
-  std::size_t keys_left = count;
   if (first_in_place) {
     const std::size_t size = cut[0].size();
     std::copy(cut[0].begin(), cut[0].end(), out.data() + count - size);
     merged[0] = merge_run{out.data() + count - size, out.data() + count};
-    keys_left -= size;
   }
-  merge_runs(block.data(), merged, runs, out.data(), keys_left, first_in_place);
+  merge_runs(block.data(), merged, runs, out.data(), first_in_place);
   std::vector<std::size_t> got(count);
   for (std::size_t rank = 0; rank < count; ++rank) got[rank] = out[rank].index;
   return order_difference(block, got);
@@ -100,7 +98,7 @@ TEST(MergeRuns, RunsUsedUpInTurn) {
       merged[run] = merge_run{sorted.data() + first, sorted.data() + last};
     }
     std::vector<sort_key> out(sorted.size());
-    merge_runs(block.data(), merged, runs, out.data(), out.size(), false);
+    merge_runs(block.data(), merged, runs, out.data(), false);
     std::vector<std::size_t> got(out.size());
     for (std::size_t rank = 0; rank < out.size(); ++rank) {
       got[rank] = out[rank].index;

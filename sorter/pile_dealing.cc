@@ -3,25 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 
 #include "record_block.h"
 
 namespace {
 
-// A record takes SLOT_SIZE bytes of the address space, so its index is
-// below 2^(digits - 6) and the top six bits of an index are free. While the
-// keys are dealt, the keys in the key array carry there the pile each went
-// to (or STRAY) and a mark for a key whose text equals that of the key
-// before it on its pile; the keys are clean again before anything reads
-// their records.
-static_assert(SLOT_SIZE >= 64);
-constexpr unsigned INDEX_BITS = std::numeric_limits<std::size_t>::digits - 6;
+// The pile field and the tie mark, in the spare bits above an index
+// (sort_keys.h), which pile_dealing.h says fit there.
 constexpr std::size_t INDEX_MASK = (std::size_t{1} << INDEX_BITS) - 1;
-constexpr std::size_t PILE_FIELD = std::size_t{31} << INDEX_BITS;
-constexpr std::size_t TIE_MARK = std::size_t{1} << (INDEX_BITS + 5);
+constexpr std::size_t PILE_FIELD = ((std::size_t{1} << PILE_FIELD_BITS) - 1)
+                                   << INDEX_BITS;
+constexpr std::size_t TIE_MARK = std::size_t{1}
+                                 << (INDEX_BITS + PILE_FIELD_BITS);
 constexpr std::size_t STRAY = MERGE_PILES;
-static_assert(STRAY < 32);
 
 // The end of a pile as the dealing sees it: copies of its last keys, clean,
 // with the places in the key array where they stand, the last at `top`,
@@ -59,6 +53,10 @@ struct dealing_state {
   std::size_t recent[PILE_END_KEYS - 1];
   std::size_t sizes[MERGE_PILES + 1];
   bool ties[MERGE_PILES];
+  // The lowest place whose key has moved: only a turned fall moves keys,
+  // across the place being dealt, and it lowers this itself, so that a
+  // give-up makes the keys again from there.
+  std::size_t lowest_changed;
 };
 
 int compare_first(const char* record_block, const sort_key& a,
@@ -188,27 +186,24 @@ void put_elsewhere(dealing_state& deal, std::size_t place) {
   ++deal.sizes[STRAY];
 }
 
-// What turn_fall found: the lowest place of the run that does not rise from
-// the place asked about, and whether the run was turned.
-struct fall {
-  std::size_t low;
-  bool turned;
-};
-
 // Where the keys from `place` down (in file order from the record at
 // `place` on) do not rise for at least TURNED_FALL_LEAST_KEYS keys, turns
-// them around in place, so that they rise. A run that does not rise,
-// turned, stands by text and of equal texts the later first, as the sorted
-// list has them; the piles take the turned run as any other keys.
-fall turn_fall(const char* record_block, sort_key* keys, std::size_t place) {
+// them around in place, so that they rise, and notes the lowest place it
+// moved. Returns the lowest place of the run that does not rise from
+// `place`, turned or not. A run that does not rise, turned, stands by text
+// and of equal texts the later first, as the sorted list has them; the
+// piles take the turned run as any other keys.
+std::size_t turn_fall(dealing_state& deal, std::size_t place) {
+  sort_key* const keys = deal.keys;
   std::size_t low = place;
   while (low > 0 &&
-         compare_first(record_block, keys[low - 1], keys[low]) <= 0) {
+         compare_first(deal.record_block, keys[low - 1], keys[low]) <= 0) {
     --low;
   }
-  if (place - low + 1 < TURNED_FALL_LEAST_KEYS) return fall{low, false};
+  if (place - low + 1 < TURNED_FALL_LEAST_KEYS) return low;
   std::reverse(keys + low, keys + place + 1);
-  return fall{low, true};
+  deal.lowest_changed = std::min(deal.lowest_changed, low);
+  return low;
 }
 
 // Gathers the dealt keys into the scratch array, clean but for the marks of
@@ -255,14 +250,11 @@ bool deal_onto_piles(const char* record_block, std::size_t count,
                      sort_key* keys, sort_key* scratch, dealt_piles* piles) {
   dealing_state deal{};
   // Each pile opened goes first in `recent`, so once all are open, `recent`
-  // names none but open piles.
-  static_assert(MERGE_PILES + 1 >= PILE_END_KEYS);
+  // names none but open piles (pile_dealing.h).
   std::fill(std::begin(deal.recent), std::end(deal.recent), MERGE_PILES);
   deal.record_block = record_block;
   deal.keys = keys;
-  // The lowest place a turned fall reached: a turn moves keys across the
-  // place being dealt, so a give-up makes the keys again from there.
-  std::size_t lowest_changed = count;
+  deal.lowest_changed = count;
   // Places at and above this one were looked at as part of a fall already.
   std::size_t fall_checked_from = count;
   for (std::size_t place = count; place-- > 0;) {
@@ -272,14 +264,15 @@ bool deal_onto_piles(const char* record_block, std::size_t count,
     // either, being not greater than the one that fitted none, so it goes
     // elsewhere as that one would have.
     if (place < fall_checked_from) {
-      const fall run = turn_fall(record_block, keys, place);
-      fall_checked_from = run.low;
-      if (run.turned) lowest_changed = std::min(lowest_changed, run.low);
+      fall_checked_from = turn_fall(deal, place);
     }
     put_elsewhere(deal, place);
     const std::size_t dealt = count - place;
     if (gives_up(deal.sizes[STRAY], dealt)) {
-      make_keys(record_block, count, keys, std::min(place, lowest_changed));
+      // The keys below `place` are still as made, but for those a turn
+      // moved, and those from `place` up carry marks.
+      make_keys(record_block, count, keys,
+                std::min(place, deal.lowest_changed));
       piles->gave_up_at = dealt;
       return false;
     }

@@ -13,8 +13,7 @@
 //        the scratch array, clean, in no order. Every key given is on one
 //        pile or a stray, exactly once. The key array holds nothing of use.
 //        On false the dealing gave up: the key array holds the keys again
-//        as make_keys makes them, and piles->gave_up_at says how many keys
-//        had been dealt.
+//        as make_keys makes them.
 // Owns:  nothing; both arrays are the caller's.
 // Fails: nothing but giving up, which is not a failure.
 //
@@ -30,10 +29,24 @@
 // stray, counted from GIVE_UP_LEAST_KEYS keys dealt: on a random file at
 // the first of them, on a file that turns random later after that much
 // work.
+//
+// Rules a change here must keep:
+// - While it deals, the dealing notes in the spare top bits of each key's
+//   index (sort_keys.h) the pile the key went to, or STRAY, and a mark for
+//   a key whose text equals that of the key before it on its pile; the
+//   field's width is taken from MERGE_PILES, and the static_assert below
+//   says it fits. Every index is clean again before the keys are handed on.
+// - Keys move in the key array only where a fall is turned, and the turn
+//   notes the lowest place it moved, from which a give-up makes the keys
+//   again; a new step that moves keys must note its lowest place the same
+//   way.
+// - A threshold added here is added to testing/code_thresholds.h too, from
+//   which the tests take the sizes around every threshold.
 
 #ifndef KEYSORT_PILE_DEALING_H_
 #define KEYSORT_PILE_DEALING_H_
 
+#include <bit>
 #include <cstddef>
 
 #include "sort_keys.h"
@@ -53,6 +66,18 @@ inline constexpr std::size_t TURNED_FALL_LEAST_KEYS = 64;
 inline constexpr std::size_t GIVE_UP_STRAY_SHARE = 4;
 inline constexpr std::size_t GIVE_UP_LEAST_KEYS = 1024;
 
+// The pile field of an index holds a pile or STRAY, MERGE_PILES itself;
+// the tie mark is the bit above it. Both lie in the spare bits.
+inline constexpr unsigned PILE_FIELD_BITS =
+    static_cast<unsigned>(std::bit_width(MERGE_PILES));
+static_assert(PILE_FIELD_BITS + 1 <= INDEX_SPARE_BITS,
+              "the pile field and the tie mark fit in the spare index bits");
+// The piles that took the last PILE_END_KEYS - 1 keys are the ones a key
+// that fits no pile looks at; opening every pile names each of them once,
+// so that, once all are open, those looked at are open piles alone.
+static_assert(PILE_END_KEYS - 1 <= MERGE_PILES,
+              "the recent piles are open piles once all are open");
+
 // Whether the dealing gives up with `strays` strays among `dealt` keys.
 inline bool gives_up(std::size_t strays, std::size_t dealt) {
   return strays * GIVE_UP_STRAY_SHARE > dealt && dealt >= GIVE_UP_LEAST_KEYS;
@@ -63,7 +88,9 @@ struct dealt_piles {
   std::size_t open;                // piles opened, at most MERGE_PILES
   std::size_t sizes[MERGE_PILES];  // keys on each open pile
   std::size_t strays;
-  std::size_t gave_up_at;  // keys dealt when it gave up, 0 where it did not
+  // A report for the tests alone: the keys dealt when it gave up, 0 where
+  // it did not.
+  std::size_t gave_up_at;
 };
 
 bool deal_onto_piles(const char* record_block, std::size_t count,

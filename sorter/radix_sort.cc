@@ -4,13 +4,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "assumption_check.h"
 #include "heap_array.h"
 #include "record_block.h"
 
 namespace {
 
 constexpr std::size_t RADIX = 256;
-static_assert(MOST_WAITING_GROUPS == RADIX * SLOT_SIZE);
 // The table that finds the distinct prefixes of a value group has twice as
 // many slots as it may hold values, so that probes stay short.
 constexpr unsigned VALUE_SLOT_BITS = 9;
@@ -45,23 +45,37 @@ struct pending_group {
 };
 
 // The state of one radix sort: the record block, the two arrays keys move
-// between, and the stack of groups waiting, with how many wait.
+// between, and the stack of groups waiting, with how many wait and room for
+// how many.
 struct radix_sort_state {
   const char* record_block;
   sort_key* keys;
   sort_key* scratch;
   pending_group* waiting;
   std::size_t waiting_count;
+  std::size_t waiting_room;
 };
 
-// Groups waiting are disjoint and hold two keys or more each, so no more
-// than count / 2 wait at once. Each group is distributed at a byte further
-// into the texts than the group it came from, and a text ends within
-// SLOT_SIZE bytes, so a group descends from fewer than SLOT_SIZE
-// distributions, each of which leaves at most RADIX groups waiting, its
-// smallest taken at once.
+// Groups waiting are disjoint and hold two keys or more each (see
+// wait_for_sorting), so no more than count / 2 wait at once. Each group is
+// distributed at a byte further into the texts than the group it came
+// from, and a text ends within SLOT_SIZE bytes, so a group descends from
+// fewer than SLOT_SIZE distributions, each of which leaves at most RADIX
+// groups waiting, its smallest taken at once.
+constexpr std::size_t MOST_WAITING_GROUPS = RADIX * SLOT_SIZE;
+
 std::size_t waiting_room_for(std::size_t count) {
   return std::max<std::size_t>(1, std::min(count / 2, MOST_WAITING_GROUPS));
+}
+
+// The one way onto the stack, which the room above holds for groups of two
+// keys or more alone.
+void wait_for_sorting(radix_sort_state& sort, const pending_group& group) {
+  check_assumption(group.count >= 2,
+                   "a group waits only while it holds two keys or more");
+  check_assumption(sort.waiting_count < sort.waiting_room,
+                   "the waiting groups fit the stack");
+  sort.waiting[sort.waiting_count++] = group;
 }
 
 // Into the order of the sorted list, for keys whose texts agree before
@@ -131,8 +145,7 @@ void settle(radix_sort_state& sort, bool in_scratch, std::size_t begin,
     finish(sort, in_scratch, begin, size);
     return;
   }
-  sort.waiting[sort.waiting_count++] =
-      pending_group{begin, size, offset, in_scratch};
+  wait_for_sorting(sort, pending_group{begin, size, offset, in_scratch});
 }
 
 // Where the group's prefixes take at most VALUE_GROUP_MOST_VALUES values,
@@ -246,12 +259,11 @@ bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
     if (count == 1 && in_scratch) keys[begin] = scratch[begin];
     return true;
   }
-  heap_array<pending_group> waiting =
-      allocate_array<pending_group>(waiting_room_for(count));
+  const std::size_t room = waiting_room_for(count);
+  heap_array<pending_group> waiting = allocate_array<pending_group>(room);
   if (!waiting) return false;
-  radix_sort_state sort{record_block, keys, scratch, waiting.get(), 0};
-  sort.waiting[sort.waiting_count++] =
-      pending_group{begin, count, 0, in_scratch};
+  radix_sort_state sort{record_block, keys, scratch, waiting.get(), 0, room};
+  wait_for_sorting(sort, pending_group{begin, count, 0, in_scratch});
   while (sort.waiting_count > 0) {
     sort_group(sort, sort.waiting[--sort.waiting_count]);
   }

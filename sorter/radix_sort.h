@@ -25,10 +25,17 @@
 // the texts apart, at most 63 a record.
 //
 // The groups waiting are kept on a stack in a heap block, sized by what the
-// input can need, not by the call stack. std::sort orders the few distinct
-// prefixes of a group, and a run of equal texts that stands in neither
-// order of the file, recursing no deeper than the logarithm of what it
-// sorts; nothing else recurses, and no frame holds more than about ten KiB.
+// input can need, not by the call stack: a group waits only while it holds
+// two keys or more, so no more than count / 2 wait, nor more than the
+// distributions a group descends from can leave (radix_sort.cc says why);
+// a checked build checks every push against that room (assumption_check.h).
+// std::sort orders the few distinct prefixes of a group, and a run of
+// equal texts that stands in neither order of the file, recursing no
+// deeper than the logarithm of what it sorts; nothing else recurses, and no
+// frame holds more than about ten KiB.
+//
+// A threshold added here is added to testing/code_thresholds.h too, from
+// which the tests take the sizes around every threshold.
 
 #ifndef KEYSORT_RADIX_SORT_H_
 #define KEYSORT_RADIX_SORT_H_
@@ -37,7 +44,7 @@
 
 #include "sort_keys.h"
 
-// The sizes at which the radix sort changes its way, for the tests to take.
+// The sizes at which the radix sort changes its way.
 //
 // A group this small is sorted by insertion: clearing, summing and walking
 // 256 counts would cost it more than its comparisons.
@@ -47,8 +54,6 @@ inline constexpr std::size_t INSERTION_SORT_MOST = 32;
 // pass instead of one for every byte in which they differ.
 inline constexpr std::size_t VALUE_GROUP_LEAST_KEYS = 1024;
 inline constexpr std::size_t VALUE_GROUP_MOST_VALUES = 256;
-// The most groups that ever wait: 256 for every byte of a slot.
-inline constexpr std::size_t MOST_WAITING_GROUPS = std::size_t{256} * 64;
 
 bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
                 std::size_t begin, std::size_t count, bool in_scratch);

@@ -12,11 +12,13 @@ bool sort_records(const char* record_block, std::size_t count, sort_key* keys,
   const std::size_t shared = shared_start(record_block, keys, count);
   const char* const texts = record_block + shared;
   if (shared > 0) make_keys(texts, count, keys, 0);
-  bool failed = false;
-  if (!merge_sort_runs(texts, count, keys, scratch, &failed)) {
-    if (failed || !radix_sort(texts, keys, scratch, 0, count, false)) {
-      return false;
-    }
+  switch (merge_sort_runs(texts, count, keys, scratch)) {
+    case merge_outcome::merged:
+      return true;
+    case merge_outcome::left_to_radix_sort:
+      return radix_sort(texts, keys, scratch, 0, count, false);
+    case merge_outcome::out_of_memory:
+      break;
   }
-  return true;
+  return false;
 }

@@ -40,7 +40,21 @@
 // and keeps the path it links along over the dead scratch; the walk lists
 // the finished tree into the list, over the dead path. No two regions that
 // one step uses overlap but keys and nodes, and there a node covers only
-// keys already read.
+// keys already read. Within the sort, where the merge's runs lie in the
+// keys and the scratch is the table of run_merge.h.
+//
+// Outside this block a run allocates, each through heap_array.h, and each
+// for a reason of its own:
+// - the record block, which the reader grows as it reads and the nodes and
+//   the list point into, so it stays where it is until the run ends;
+// - the reader's read buffer, released when reading ends;
+// - the radix sort's stack of waiting groups, allocated by each radix sort
+//   and released as it returns: room for up to count / 2 groups of 32
+//   bytes, and never more than 16,384 of them (512 KiB), which the block
+//   would have to hold beside the keys and the scratch for every file, 16
+//   bytes a record more, where a sort mostly needs far less of it;
+// - the writer's piece of output, 64 KiB, released when writing ends,
+//   while the nodes and the list fill the block.
 
 #ifndef KEYSORT_RUN_MEMORY_H_
 #define KEYSORT_RUN_MEMORY_H_

@@ -2,55 +2,95 @@
 
 #include <algorithm>
 
-#include "loser_tree_merge.h"
-#include "pile_dealing.h"
-#include "radix_sort.h"
+namespace {
 
-bool merge_sort_runs(const char* record_block, std::size_t count,
-                     sort_key* keys, sort_key* scratch, bool* failed) {
-  *failed = false;
-  if (count <= INSERTION_SORT_MOST) return false;
+void add_run(merge_step& step, planned_run run) {
+  step.runs[step.run_count++] = run;
+}
+
+// Merges the step's runs where the plan says they lie.
+void carry_out(const char* record_block, sort_key* keys,
+               const sort_key* scratch, const merge_step& step) {
+  merge_run runs[MOST_MERGED_RUNS];
+  for (std::size_t run = 0; run < step.run_count; ++run) {
+    const planned_run& place = step.runs[run];
+    const sort_key* const first =
+        (place.in_scratch ? scratch : keys) + place.begin;
+    runs[run] = merge_run{first, first + place.size};
+  }
+  merge_runs(record_block, runs, step.run_count, keys + step.out,
+             step.first_in_place);
+}
+
+}  // namespace
+
+merge_plan plan_merge(const dealt_piles& piles, std::size_t count) {
+  merge_plan plan{};
+  plan.strays = piles.strays;
+  const planned_run strays{false, count - piles.strays, piles.strays};
+  planned_run pile_runs[MERGE_PILES];
+  std::size_t begin = 0;
+  for (std::size_t pile = 0; pile < piles.open; ++pile) {
+    pile_runs[pile] = planned_run{true, begin, piles.sizes[pile]};
+    begin += piles.sizes[pile];
+  }
+  const std::size_t largest = static_cast<std::size_t>(
+      std::max_element(piles.sizes, piles.sizes + piles.open) - piles.sizes);
+  const std::size_t largest_size = piles.sizes[largest];
+
+  if (piles.open > 1 && largest_size > count / LARGEST_PILE_LAST_SHARE) {
+    plan.way = merge_way::largest_pile_last;
+    const std::size_t rest = count - largest_size;
+    merge_step& first = plan.steps[0];
+    first.out = count - rest;
+    first.first_in_place = piles.strays > 0;
+    if (first.first_in_place) add_run(first, strays);
+    for (std::size_t pile = 0; pile < piles.open; ++pile) {
+      if (pile != largest) add_run(first, pile_runs[pile]);
+    }
+    merge_step& second = plan.steps[1];
+    second.out = 0;
+    second.first_in_place = true;
+    add_run(second, planned_run{false, count - rest, rest});
+    add_run(second, pile_runs[largest]);
+    plan.step_count = 2;
+    return plan;
+  }
+
+  merge_step& only = plan.steps[0];
+  only.out = 0;
+  only.first_in_place = piles.strays > 0;
+  if (only.first_in_place) {
+    plan.way = merge_way::strays_and_piles;
+    add_run(only, strays);
+  } else {
+    plan.way = piles.open == 1 ? merge_way::one_pile : merge_way::piles;
+  }
+  for (std::size_t pile = 0; pile < piles.open; ++pile) {
+    add_run(only, pile_runs[pile]);
+  }
+  plan.step_count = 1;
+  return plan;
+}
+
+merge_outcome merge_sort_runs(const char* record_block, std::size_t count,
+                              sort_key* keys, sort_key* scratch) {
+  if (count < MERGE_LEAST_KEYS) return merge_outcome::left_to_radix_sort;
   dealt_piles piles{};
   if (!deal_onto_piles(record_block, count, keys, scratch, &piles)) {
-    return false;
+    return merge_outcome::left_to_radix_sort;
   }
-  const std::size_t strays = piles.strays;
-  merge_run runs[MOST_MERGED_RUNS];
-  runs[0] = merge_run{keys + count - strays, keys + count};
-  const sort_key* first = scratch;
-  for (std::size_t pile = 0; pile < piles.open; ++pile) {
-    runs[1 + pile] = merge_run{first, first + piles.sizes[pile]};
-    first += piles.sizes[pile];
+  const merge_plan plan = plan_merge(piles, count);
+  const std::size_t strays_begin = count - plan.strays;
+  if (!radix_sort(record_block, keys, scratch, strays_begin, plan.strays,
+                  true)) {
+    return merge_outcome::out_of_memory;
   }
-  // The strays are sorted into their places in the key array, through
-  // those of the scratch, which hold no pile.
-  if (!radix_sort(record_block, keys, scratch, count - strays, strays, true)) {
-    *failed = true;
-    return false;
+  // The merge compares prefixes from the texts' start, which the radix sort
+  // does not leave.
+  load_prefixes(record_block, keys + strays_begin, plan.strays, 0);
+  for (std::size_t step = 0; step < plan.step_count; ++step) {
+    carry_out(record_block, keys, scratch, plan.steps[step]);
   }
-  load_prefixes(record_block, keys + count - strays, strays, 0);
-  std::size_t largest = 1;
-  for (std::size_t run = 2; run <= piles.open; ++run) {
-    if (runs[run].end - runs[run].next >
-        runs[largest].end - runs[largest].next) {
-      largest = run;
-    }
-  }
-  const std::size_t largest_size =
-      static_cast<std::size_t>(runs[largest].end - runs[largest].next);
-  if (piles.open > 1 && largest_size > count / 2) {
-    const merge_run whole = runs[largest];
-    std::copy(runs + largest + 1, runs + piles.open + 1, runs + largest);
-    const std::size_t rest = count - largest_size;
-    merge_runs(record_block, runs, piles.open, keys + count - rest,
-               rest - strays, true);
-    runs[0] = merge_run{keys + count - rest, keys + count};
-    runs[1] = whole;
-    merge_runs(record_block, runs, 2, keys, largest_size, true);
-  } else if (strays == 0) {
-    merge_runs(record_block, runs + 1, piles.open, keys, count, false);
-  } else {
-    merge_runs(record_block, runs, piles.open + 1, keys, count - strays, true);
-  }
-  return true;
+  return merge_outcome::merged;
 }

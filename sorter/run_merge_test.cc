@@ -1,12 +1,16 @@
-// The adaptive merge on its own, on a file of each of the ways it merges,
-// each checked to be that way by the dealing it makes; and the files it
-// leaves to the radix sort, with the keys as they were made.
+// The adaptive merge on its own: the plan it makes of each dealing, which
+// must take every key once from where the dealing or an earlier step left
+// it and end with all of them in the key array; files of each of the ways
+// it merges, the way asked of the plan and the keys merged by the plan
+// checked against the model; and the files it leaves to the radix sort,
+// with the keys as they were made.
 
 #include "run_merge.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -19,12 +23,163 @@ namespace {
 
 using ::PrintTo;
 
-enum class merge_way {
-  one_pile,             // the pile is copied
-  one_pile_holds_most,  // the others merged first, then two-way with it
-  no_strays,            // the piles merged through the tree
-  strays_and_piles,     // the strays and the piles merged through the tree
+const char* name_of(merge_way way) {
+  switch (way) {
+    case merge_way::one_pile:
+      return "one_pile";
+    case merge_way::piles:
+      return "piles";
+    case merge_way::strays_and_piles:
+      return "strays_and_piles";
+    case merge_way::largest_pile_last:
+      return "largest_pile_last";
+  }
+  return "?";
+}
+
+// What is wrong with the places the plan merges from and into, or "". The
+// keys are followed by where the dealing left them, each by a number of
+// its own: the piles from the scratch's front, the strays at its back, and
+// these sorted first into the same places of the key array. Each step must
+// take each of its runs' places from keys that stand there, run 0 in place
+// at the back of what the step fills and every other run apart from it,
+// and leaves its keys in what it fills; the last must leave every key in
+// the key array, once.
+std::string check_layout(const dealt_piles& piles, std::size_t count,
+                         const merge_plan& plan) {
+  constexpr long NONE = -1;
+  std::vector<long> in_scratch(count);
+  std::iota(in_scratch.begin(), in_scratch.end(), 0);
+  std::vector<long> in_keys(count, NONE);
+  if (plan.strays != piles.strays) return "the strays are not the dealing's";
+  for (std::size_t place = count - plan.strays; place < count; ++place) {
+    in_keys[place] = in_scratch[place];
+    in_scratch[place] = NONE;
+  }
+  for (std::size_t s = 0; s < plan.step_count; ++s) {
+    const merge_step& step = plan.steps[s];
+    const std::string at = "step " + std::to_string(s + 1) + ": ";
+    std::size_t filled = 0;
+    for (std::size_t run = 0; run < step.run_count; ++run) {
+      filled += step.runs[run].size;
+    }
+    if (step.out + filled > count) return at + "fills past the end";
+    std::vector<long> taken;
+    for (std::size_t run = 0; run < step.run_count; ++run) {
+      const planned_run& from = step.runs[run];
+      const bool in_place = run == 0 && step.first_in_place;
+      if (in_place &&
+          (from.in_scratch || from.begin + from.size != step.out + filled)) {
+        return at + "run 0 is not at the back of what it fills";
+      }
+      if (!in_place && !from.in_scratch && from.begin < step.out + filled &&
+          step.out < from.begin + from.size) {
+        return at + "run " + std::to_string(run) + " overlaps what it fills";
+      }
+      std::vector<long>& array = from.in_scratch ? in_scratch : in_keys;
+      for (std::size_t place = from.begin; place < from.begin + from.size;
+           ++place) {
+        if (array[place] == NONE) {
+          return at + "run " + std::to_string(run) + " takes a place no key " +
+                 "stands in";
+        }
+        taken.push_back(array[place]);
+        array[place] = NONE;
+      }
+    }
+    std::copy(taken.begin(), taken.end(),
+              in_keys.begin() + static_cast<long>(step.out));
+  }
+  std::sort(in_keys.begin(), in_keys.end());
+  for (std::size_t key = 0; key < count; ++key) {
+    if (in_keys[key] != static_cast<long>(key)) {
+      return "the key array does not end with every key once";
+    }
+  }
+  return "";
+}
+
+// A dealing as the dealer reports one: its piles' sizes, the rest strays.
+struct dealing_case {
+  std::string name;
+  std::vector<std::size_t> pile_sizes;
+  std::size_t count;
+  merge_way way;
 };
+
+dealt_piles dealt(const dealing_case& test_case) {
+  dealt_piles piles{};
+  piles.open = test_case.pile_sizes.size();
+  std::size_t on_piles = 0;
+  for (std::size_t pile = 0; pile < piles.open; ++pile) {
+    piles.sizes[pile] = test_case.pile_sizes[pile];
+    on_piles += test_case.pile_sizes[pile];
+  }
+  piles.strays = test_case.count - on_piles;
+  return piles;
+}
+
+// Each way, with strays and without; and three piles, the largest one key
+// below, at and one above its share of the file and the others sharing the
+// rest, on an even and an odd count, the largest first, second and last of
+// the piles.
+std::vector<dealing_case> dealing_cases() {
+  std::vector<dealing_case> cases = {
+      {"OnePile", {100}, 100, merge_way::one_pile},
+      {"OnePileAndStrays", {90}, 100, merge_way::strays_and_piles},
+      {"FourPiles", {25, 25, 25, 25}, 100, merge_way::piles},
+      {"FourPilesAndStrays",
+       {20, 25, 25, 25},
+       100,
+       merge_way::strays_and_piles},
+      {"FourPilesTheLastHoldingMost",
+       {10, 10, 10, 70},
+       100,
+       merge_way::largest_pile_last},
+      {"FourPilesAndStraysTheSecondHoldingMost",
+       {10, 60, 10, 10},
+       100,
+       merge_way::largest_pile_last},
+  };
+  for (const std::size_t share : PILE_SHARE_THRESHOLDS) {
+    for (const std::size_t count : {3000, 3001}) {
+      for (const std::size_t strays : {0, 7}) {
+        const std::size_t most = count / share;
+        for (const std::size_t largest : {most - 1, most, most + 1}) {
+          const std::size_t rest = count - strays - largest;
+          for (const std::size_t at : {0, 1, 2}) {
+            dealing_case test_case;
+            test_case.name = "Largest" + std::to_string(largest) + "Of" +
+                             std::to_string(count) + "With" +
+                             std::to_string(strays) + "StraysAtPile" +
+                             std::to_string(at);
+            test_case.pile_sizes = {rest / 2, rest - rest / 2};
+            test_case.pile_sizes.insert(
+                test_case.pile_sizes.begin() + static_cast<long>(at), largest);
+            test_case.count = count;
+            test_case.way = largest > most ? merge_way::largest_pile_last
+                            : strays > 0   ? merge_way::strays_and_piles
+                                           : merge_way::piles;
+            cases.push_back(test_case);
+          }
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+class PlanMerge : public testing::TestWithParam<dealing_case> {};
+
+TEST_P(PlanMerge, TakesTheWayMeantAndLandsEveryKeyOnce) {
+  const dealt_piles piles = dealt(GetParam());
+  const merge_plan plan = plan_merge(piles, GetParam().count);
+  EXPECT_STREQ(name_of(plan.way), name_of(GetParam().way));
+  EXPECT_EQ(check_layout(piles, GetParam().count, plan), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dealings, PlanMerge,
+                         testing::ValuesIn(dealing_cases()), case_name());
 
 struct merge_case {
   const char* name;
@@ -32,39 +187,31 @@ struct merge_case {
   merge_way way;
 };
 
-// The way the merge takes for the dealing of `lines`, as it chooses it.
-merge_way way_of(const std::vector<std::string>& lines) {
-  const std::vector<char> block = record_block_of(lines);
-  std::vector<sort_key> keys(lines.size());
-  std::vector<sort_key> scratch(lines.size());
-  make_keys(block.data(), lines.size(), keys.data(), 0);
-  dealt_piles piles{};
-  EXPECT_TRUE(deal_onto_piles(block.data(), lines.size(), keys.data(),
-                              scratch.data(), &piles));
-  const std::size_t largest =
-      *std::max_element(piles.sizes, piles.sizes + piles.open);
-  if (piles.open > 1 && largest > lines.size() / 2) {
-    return merge_way::one_pile_holds_most;
-  }
-  if (piles.strays > 0) return merge_way::strays_and_piles;
-  return piles.open == 1 ? merge_way::one_pile : merge_way::no_strays;
-}
-
 class MergeSortRuns : public testing::TestWithParam<merge_case> {};
 
-TEST_P(MergeSortRuns, MergesAndMatchesTheModel) {
+// The file is dealt as the merge deals it, and the plan of that dealing
+// asked for its way; the merge must then carry that plan out to the order
+// of the model.
+TEST_P(MergeSortRuns, MergesByThePlanToTheModel) {
   const std::vector<std::string> lines = keyword_set(GetParam().shape);
-  ASSERT_EQ(way_of(lines), GetParam().way);
+  const std::size_t count = lines.size();
   const std::vector<char> block = record_block_of(lines);
-  std::vector<sort_key> keys(lines.size());
-  std::vector<sort_key> scratch(lines.size());
-  make_keys(block.data(), lines.size(), keys.data(), 0);
-  bool failed = true;
-  ASSERT_TRUE(merge_sort_runs(block.data(), lines.size(), keys.data(),
-                              scratch.data(), &failed));
-  EXPECT_FALSE(failed);
-  std::vector<std::size_t> got(keys.size());
-  for (std::size_t rank = 0; rank < keys.size(); ++rank) {
+  std::vector<sort_key> keys(count);
+  std::vector<sort_key> scratch(count);
+  make_keys(block.data(), count, keys.data(), 0);
+  const std::vector<sort_key> made = keys;
+  dealt_piles piles{};
+  ASSERT_TRUE(deal_onto_piles(block.data(), count, keys.data(), scratch.data(),
+                              &piles));
+  const merge_plan plan = plan_merge(piles, count);
+  ASSERT_STREQ(name_of(plan.way), name_of(GetParam().way));
+  ASSERT_EQ(check_layout(piles, count, plan), "");
+
+  keys = made;
+  ASSERT_EQ(merge_sort_runs(block.data(), count, keys.data(), scratch.data()),
+            merge_outcome::merged);
+  std::vector<std::size_t> got(count);
+  for (std::size_t rank = 0; rank < count; ++rank) {
     got[rank] = keys[rank].index;
   }
   EXPECT_EQ(order_difference(block, got), "");
@@ -82,17 +229,17 @@ INSTANTIATE_TEST_SUITE_P(
                                {.group_sizes = {3000},
                                 .tail_order = order::block_appended,
                                 .order_part = 20},
-                               merge_way::one_pile_holds_most},
+                               merge_way::largest_pile_last},
                     merge_case{"TwoDealtInTurn",
                                {.group_sizes = {3000},
                                 .tail_order = order::interleaved,
                                 .order_part = 2},
-                               merge_way::one_pile_holds_most},
+                               merge_way::largest_pile_last},
                     merge_case{"ThreeDealtInTurn",
                                {.group_sizes = {3000},
                                 .tail_order = order::interleaved,
                                 .order_part = 3},
-                               merge_way::no_strays},
+                               merge_way::piles},
                     merge_case{"RisingRunsOfSevenHundred",
                                {.group_sizes = {3000},
                                 .tail_order = order::rising_runs,
@@ -104,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 // dealing gives up: both are left to the radix sort, the keys as made.
 TEST(MergeSortRuns, LeavesSmallAndRandomFilesWithTheKeysAsMade) {
   for (const keyword_set_shape& shape :
-       {keyword_set_shape{.group_sizes = {INSERTION_SORT_MOST},
+       {keyword_set_shape{.group_sizes = {MERGE_LEAST_KEYS - 1},
        .tail_order = order::ascending},
         keyword_set_shape{.group_sizes = {3000}}}) {
     const std::vector<std::string> lines = keyword_set(shape);
@@ -113,11 +260,10 @@ TEST(MergeSortRuns, LeavesSmallAndRandomFilesWithTheKeysAsMade) {
     std::vector<sort_key> scratch(lines.size());
     make_keys(block.data(), lines.size(), keys.data(), 0);
     const std::vector<sort_key> made = keys;
-    bool failed = true;
-    EXPECT_FALSE(merge_sort_runs(block.data(), lines.size(), keys.data(),
-                                 scratch.data(), &failed))
+    EXPECT_EQ(merge_sort_runs(block.data(), lines.size(), keys.data(),
+                              scratch.data()),
+              merge_outcome::left_to_radix_sort)
         << describe(shape);
-    EXPECT_FALSE(failed);
     for (std::size_t place = 0; place < keys.size(); ++place) {
       ASSERT_EQ(keys[place].index, made[place].index) << place;
       ASSERT_EQ(keys[place].prefix, made[place].prefix) << place;

@@ -19,9 +19,11 @@
 #ifndef KEYSORT_SORT_KEYS_H_
 #define KEYSORT_SORT_KEYS_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "record_block.h"
 
@@ -29,6 +31,17 @@ struct sort_key {
   std::uint64_t prefix;  // eight bytes of the record's text, big-endian
   std::size_t index;     // the record's place in the file, from 0
 };
+
+// A record takes SLOT_SIZE bytes of the address space, so every index is
+// below 2^INDEX_BITS and the INDEX_SPARE_BITS bits above those are free.
+// Only the dealing onto piles writes there, while it deals, and it leaves
+// every index clean (pile_dealing.h); every other step reads and writes
+// clean indices, and relies on them.
+static_assert((SLOT_SIZE & (SLOT_SIZE - 1)) == 0, "a slot is a power of two");
+inline constexpr unsigned INDEX_SPARE_BITS =
+    static_cast<unsigned>(std::countr_zero(SLOT_SIZE));
+inline constexpr unsigned INDEX_BITS =
+    std::numeric_limits<std::size_t>::digits - INDEX_SPARE_BITS;
 
 inline constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
 

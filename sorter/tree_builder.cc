@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "assumption_check.h"
 #include "record_block.h"
 #include "record_sort.h"
 
@@ -13,12 +14,10 @@ const char* text_at(const char* record_block, std::size_t index) {
   return record_block + SLOT_SIZE * index;
 }
 
-// Whether SAMPLE_PAIRS pairs of neighbouring records, spread evenly over the
-// file, all rise or all fall, ties counting as either; on a file of fewer
-// than 2 * SAMPLE_PAIRS records, every pair.
+// Whether the pairs of neighbouring records that sample_step spreads over
+// the file all rise or all fall, ties counting as either.
 bool sample_is_monotone(const char* record_block, std::size_t count) {
-  const std::size_t step =
-      count / SAMPLE_PAIRS > 1 ? count / SAMPLE_PAIRS : std::size_t{1};
+  const std::size_t step = sample_step(count);
   bool rising = true;
   bool falling = true;
   for (std::size_t i = 0; i + 1 < count && (rising || falling); i += step) {
@@ -106,6 +105,7 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
       node->right = node_at(memory, path[--depth]);
     }
     if (depth > 0) node_at(memory, path[depth - 1])->left = node;
+    check_assumption(depth < count - rank, "the path fits its entries");
     path[depth++] = rank;
   }
   *root = count > 0 ? node_at(memory, path[0]) : nullptr;

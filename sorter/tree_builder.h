@@ -9,8 +9,8 @@
 //        when there are no records. No order of input makes the build
 //        quadratic. A file whose records all rise or all fall, ties
 //        included, is linked as it is read, node i holding record i, in one
-//        pass of a comparison a record; a sample of SAMPLE_PAIRS pairs of
-//        neighbouring records decides whether that is tried, and the first
+//        pass of a comparison a record; a sample of pairs of neighbouring
+//        records (sample_step) decides whether that is tried, and the first
 //        pair that turns the other way ends it. Every other file is linked,
 //        as a Cartesian tree, from the records put in order by sort_records
 //        (record_sort.h, which says in what time), node r holding the
@@ -21,6 +21,13 @@
 //        outlive the tree.
 // Fails: false when memory for the sort's own space runs out; *root is then
 //        left as it was.
+//
+// Of two records, the one later in the file is the one whose text lies
+// further on in the record block, as record i lies at SLOT_SIZE * i
+// (record_block.h): the linking from the sort tells the two apart by the
+// addresses of their texts alone. A threshold added here is added to
+// testing/code_thresholds.h too, from which the tests take the sizes around
+// every threshold.
 
 #ifndef KEYSORT_TREE_BUILDER_H_
 #define KEYSORT_TREE_BUILDER_H_
@@ -30,14 +37,23 @@
 #include "keyword_tree.h"
 #include "run_memory.h"
 
-// The pairs of neighbouring records that must all rise or all fall before a
-// file is linked as it is read. A sorted file with one record in a hundred
-// out of place shows one in the sample all but about once in 30,000 files
-// (0.99 to the 1,024th), a file with keywords appended or lists dealt in
-// turn at once; the sample reads 2,048 records, about 35,000 instructions.
-// A file the sample passes and whose records still turn somewhere is linked
-// as read up to there, and then from the sort.
+// The least number of pairs of neighbouring records that must all rise or
+// all fall before a file is linked as it is read. A sorted file with one
+// record in a hundred out of place shows one in the sample all but about
+// once in 30,000 files (0.99 to the 1,024th), a file with keywords appended
+// or lists dealt in turn at once. A file the sample passes and whose
+// records still turn somewhere is linked as read up to there, and then
+// from the sort.
 inline constexpr std::size_t SAMPLE_PAIRS = 1024;
+
+// The sample reads the pairs of records i and i + 1 for i = 0, step,
+// 2 * step, ... while i + 1 < count: every pair of a file of fewer than
+// 2 * SAMPLE_PAIRS records, and from there on from SAMPLE_PAIRS to fewer
+// than 1.5 * SAMPLE_PAIRS pairs, up to 3,070 records and about 50,000
+// instructions.
+inline std::size_t sample_step(std::size_t count) {
+  return count / SAMPLE_PAIRS > 1 ? count / SAMPLE_PAIRS : std::size_t{1};
+}
 
 bool build_tree(const char* record_block, std::size_t count,
                 const run_memory& memory, keyword_node** root);

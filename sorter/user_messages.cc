@@ -1,12 +1,18 @@
 #include "user_messages.h"
 
+#include "record_block.h"
+
 namespace {
 
 // `first_line_written` is what printing the first line returned: negative
-// when it failed.
+// when it failed, and then no second line follows.
+bool second_line_follows(int first_line_written) {
+  return first_line_written >= 0;
+}
+
 void print_second_line(std::FILE* output, int first_line_written,
                        const char* second_line) {
-  if (first_line_written >= 0) {
+  if (second_line_follows(first_line_written)) {
     static_cast<void>(std::fputs(second_line, output));
   }
 }
@@ -34,12 +40,15 @@ void report_cannot_open(std::FILE* output, const char* file_name) {
 
 void report_too_long(std::FILE* output, unsigned long long line_number,
                      const char* file_name) {
-  print_second_line(
-      output,
-      std::fprintf(output,
-                   "Error: keyword on line %llu of file \"%s\" is too long\n",
-                   line_number, file_name),
-      "A keyword line may hold at most 63 bytes, its line feed included\n");
+  const int first_line_written = std::fprintf(
+      output, "Error: keyword on line %llu of file \"%s\" is too long\n",
+      line_number, file_name);
+  if (second_line_follows(first_line_written)) {
+    static_cast<void>(std::fprintf(
+        output,
+        "A keyword line may hold at most %llu bytes, its line feed included\n",
+        static_cast<unsigned long long>(SLOT_SIZE - 1)));
+  }
 }
 
 void report_read_error(std::FILE* output, const char* file_name) {

@@ -1,11 +1,13 @@
 // The sizes, lengths and shares at which the record sort and the tree
-// builder change their way, taken from their own constants, for the tables
-// and the drawn shapes to test one below, at and one above each. This list
-// is the one place where the tests take those constants, or a number made
-// from one: a threshold added to that code, renamed or dropped is added,
-// renamed or dropped here alone. (The slot, the reader's read and the
-// writer's piece are sizes of the layout and of the input and output, which
-// the tests of those take from the headers that define them.)
+// builder change their way, taken from their own constants, for the tables,
+// the drawn shapes and the merge's plan to test one below, at and one above
+// each. Every such threshold of that code is a named constant in the header
+// of the module that has it, and is listed here: a threshold added to that
+// code, renamed or dropped is added, renamed or dropped here, which each of
+// those headers says. (A module's own tests may name its constants too, for
+// the cases that show what each one decides. The slot, the reader's read
+// and the writer's piece are sizes of the layout and of the input and
+// output, which the tests of those take from the headers that define them.)
 
 #ifndef KEYSORT_TESTING_CODE_THRESHOLDS_H_
 #define KEYSORT_TESTING_CODE_THRESHOLDS_H_
@@ -14,6 +16,7 @@
 
 #include "pile_dealing.h"
 #include "radix_sort.h"
+#include "run_merge.h"
 #include "tree_builder.h"
 
 // A group large enough that any pass meant for large groups takes it.
@@ -32,10 +35,12 @@ inline constexpr std::size_t SIZE_THRESHOLDS[] = {MERGE_PILES,
                                                   VALUE_GROUP_LEAST_KEYS,
                                                   2 * SAMPLE_PAIRS,
                                                   LARGE_GROUP};
-// Thresholds the list holds once because they are equal now; should one
-// change, it goes into the list on its own.
+// Thresholds the list holds once because they are equal now, or the sizes
+// around one hold both sides of the other; should one change, it goes into
+// the list on its own.
 static_assert(PILE_END_KEYS == MERGE_PILES &&
-              GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS);
+              GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS &&
+              MERGE_LEAST_KEYS == INSERTION_SORT_MOST + 1);
 
 // Lengths of runs in file order: the least length of a falling run that is
 // turned before it is dealt.
@@ -44,6 +49,12 @@ inline constexpr std::size_t RUN_THRESHOLDS[] = {TURNED_FALL_LEAST_KEYS};
 // Shares of a file, as the n of one record in n: the strays past which the
 // merge gives up.
 inline constexpr std::size_t SHARE_THRESHOLDS[] = {GIVE_UP_STRAY_SHARE};
+
+// Shares of the keys, as the n of one key in n, that one pile must hold
+// past for the merge to take it last: the merge's plan is tested with
+// piles one key below, at and one above each.
+inline constexpr std::size_t PILE_SHARE_THRESHOLDS[] = {
+    LARGEST_PILE_LAST_SHARE};
 
 // Counts of distinct texts in a group: the most distinct prefixes of a group
 // distributed by whole prefixes.
