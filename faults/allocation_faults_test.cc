@@ -16,6 +16,7 @@
 #include "allocation_countdown.h"
 #include "keysort.h"
 #include "keyword_sets.h"
+#include "keyword_tree.h"
 #include "memory_streams.h"
 #include "messages.h"
 #include "named_cases.h"
@@ -125,6 +126,27 @@ TEST(AllocationSites, TheLargestInputReachesAsManySitesAsAnyInput) {
         dir.write_file("keywords", input.input), NEVER_FAIL, false);
     EXPECT_LE(run.sites, largest.sites) << input.name;
   }
+}
+
+// The one node of the reference tree that new_node makes while memory runs
+// out: it is null, having allocated nothing, and inserting it leaves the
+// tree as it was, without that node.
+TEST(TreeNodeAllocation, ANodeWithoutMemoryIsNullAndLeavesTheTreeAsItWas) {
+  keyword_node* const root = insert_node(new_node("m\n"), new_node("z\n"));
+  ASSERT_NE(root, nullptr);
+  arm_allocation_countdown(0, false);
+  keyword_node* const node = new_node("a\n");
+  const allocation_counts counts = disarm_allocation_countdown();
+  EXPECT_EQ(node, nullptr);
+  EXPECT_EQ(counts.attempted, 1u);
+  EXPECT_EQ(counts.failed, 1u);
+  EXPECT_EQ(counts.live, 0);
+  EXPECT_EQ(insert_node(root, node), root);
+  const char* list[3] = {};
+  EXPECT_EQ(flatten_tree(root, list, 0), 2u);
+  EXPECT_STREQ(list[0], "m\n");
+  EXPECT_STREQ(list[1], "z\n");
+  free_tree(root);
 }
 
 }  // namespace

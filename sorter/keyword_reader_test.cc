@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         kept_case{"NulCutsRecord", "ab\0cd\n"s, {"ab"}},
         kept_case{"LeadingNulIsEmptyRecord", "\0zz\nk\n"s, {"", "k\n"}},
         kept_case{"MissingFinalLineFeed", "a\nb", {"a\n", "b"}},
+        kept_case{"CommentMarkEndsTheFile", "b\n#", {"b\n"}},
+        kept_case{"CommentMarkAloneIsTheFile", "#", {}},
         kept_case{
             "CarriageReturnPassesUnchanged", "a\r\n\r\n", {"a\r\n", "\r\n"}},
         kept_case{"SixtyTwoBytesAndLineFeedFit",
@@ -261,6 +263,26 @@ TEST(Reader, CountsEveryLineAcrossEachReadBoundary) {
       const keyword_records records = read_all(input);
       ASSERT_EQ(records.status, read_status::line_too_long);
       ASSERT_EQ(records.line_number, line_feeds + 1);
+    }
+  }
+}
+
+// A comment whose "#" is the last byte of a read, at the first read
+// boundary and at a later one: the comment goes on in the next read, or
+// ends there, or the file ends with the "#" alone.
+TEST(Reader, TakesACommentMarkThatEndsAReadForAComment) {
+  for (std::size_t boundary : {READ_BUFFER_SIZE, 3 * READ_BUFFER_SIZE}) {
+    const std::string start = "k\n" + filler_of_size(boundary - 3) + "#";
+    for (const std::string& rest :
+         {""s, "\n"s, "\nnext\n"s, "c\nnext\n"s,
+          std::string(2 * SLOT_SIZE, 'c') + "\nnext\n"}) {
+      SCOPED_TRACE("\"#\" at byte " + std::to_string(boundary) + " before " +
+                   testing::PrintToString(rest.substr(0, 8)));
+      const keyword_records records = read_all(start + rest);
+      ASSERT_EQ(records.status, read_status::ok);
+      std::vector<std::string> expected = {"k\n"};
+      if (rest.ends_with("next\n")) expected.push_back("next\n");
+      EXPECT_EQ(texts_of(records), expected);
     }
   }
 }

@@ -60,6 +60,17 @@ std::vector<std::string> rising_with_the_smallest_last(std::size_t count) {
   return lines;
 }
 
+// Lines that all rise, or all fall, but for the pair from `pair`, which
+// goes the other way: the records at `pair` and `pair` + 1 swapped.
+std::vector<std::string> monotone_but_for_the_pair(std::size_t count,
+                                                   bool rising,
+                                                   std::size_t pair) {
+  std::vector<std::string> lines = rising_lines(count);
+  if (!rising) std::reverse(lines.begin(), lines.end());
+  std::swap(lines[pair], lines[pair + 1]);
+  return lines;
+}
+
 struct shape_case {
   const char* name;
   std::vector<std::string> lines;
@@ -68,32 +79,51 @@ struct shape_case {
 
 class TreeShapes : public testing::TestWithParam<shape_case> {};
 
+// How the nodes of a tree that build_tree made lie in the run's memory.
 // Linked as read, node i holds record i; linked from the sort, node r holds
 // the record of rank r: its text greater than the one before, or equal and
-// later in the file. The monotone cases have ties or fall, where the two
-// layouts differ, so each case shows which way its tree was built as well
-// as that it is right.
-TEST_P(TreeShapes, AreThoseInsertionBuildsBuiltTheWayMeant) {
-  const std::vector<std::string>& lines = GetParam().lines;
-  ASSERT_EQ(check_build_tree(lines), "");
-  const std::vector<char> block = record_block_of(lines);
-  run_memory memory;
-  ASSERT_TRUE(allocate_run_memory(lines.size(), &memory));
-  keyword_node* root = nullptr;
-  ASSERT_TRUE(build_tree(block.data(), lines.size(), memory, &root));
-  bool as_read = true;
-  bool in_sorted_order = true;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    as_read &= node_at(memory, i)->text == block.data() + SLOT_SIZE * i;
+// later in the file.
+struct node_layout {
+  bool as_read;
+  bool in_sorted_order;
+};
+
+node_layout layout_of(const std::vector<char>& block, std::size_t count,
+                      const run_memory& memory) {
+  node_layout layout{true, true};
+  for (std::size_t i = 0; i < count; ++i) {
+    layout.as_read &= node_at(memory, i)->text == block.data() + SLOT_SIZE * i;
     if (i > 0) {
       const char* const before = node_at(memory, i - 1)->text;
       const char* const text = node_at(memory, i)->text;
       const int order = std::strcmp(before, text);
-      in_sorted_order &= order < 0 || (order == 0 && before > text);
+      layout.in_sorted_order &= order < 0 || (order == 0 && before > text);
     }
   }
-  EXPECT_EQ(as_read, GetParam().linked_as_read);
-  EXPECT_EQ(in_sorted_order, !GetParam().linked_as_read);
+  return layout;
+}
+
+// The tree of `lines` as build_tree builds it, held against insert_node's,
+// and the layout of its nodes.
+node_layout build_and_check(const std::vector<std::string>& lines) {
+  EXPECT_EQ(check_build_tree(lines), "");
+  const std::vector<char> block = record_block_of(lines);
+  run_memory memory;
+  keyword_node* root = nullptr;
+  if (!allocate_run_memory(lines.size(), &memory) ||
+      !build_tree(block.data(), lines.size(), memory, &root)) {
+    ADD_FAILURE() << "no memory for the tree";
+    return {};
+  }
+  return layout_of(block, lines.size(), memory);
+}
+
+// The monotone cases have ties or fall, where the two layouts differ, so
+// each case shows which way its tree was built as well as that it is right.
+TEST_P(TreeShapes, AreThoseInsertionBuildsBuiltTheWayMeant) {
+  const node_layout layout = build_and_check(GetParam().lines);
+  EXPECT_EQ(layout.as_read, GetParam().linked_as_read);
+  EXPECT_EQ(layout.in_sorted_order, !GetParam().linked_as_read);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,6 +190,40 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"TurnInTheSecondPairOfASmallerFile",
                    rising_with_a_turn_at(2 * SAMPLE_PAIRS - 1, 1), false}),
     case_name());
+
+// A file that rises, or falls, but for one pair, at the sizes around
+// each step of the sample (sample_step): that pair the first, the one
+// right after each of the first two the sample reads, the middle one, the
+// one right before the last it reads, the one before the last, and the
+// last, whether the sample reads it or not. Where
+// the sample reads the pair, the file goes to the sort at once; where it
+// does not, the linking as read finds the pair and gives up there, the
+// last pair at the last record. Either way the tree is insert_node's.
+TEST(TreeBuilder, FilesThatTurnOnceAreLinkedFromTheSort) {
+  for (std::size_t steps = 1; steps <= 3; ++steps) {
+    for (std::size_t count = steps * SAMPLE_PAIRS - 1;
+         count <= steps * SAMPLE_PAIRS + 1; ++count) {
+      const std::size_t step = sample_step(count);
+      std::vector<std::size_t> pairs = {0, 1, count / 2, count - 3, count - 2};
+      if (step > 1) {
+        pairs.push_back(step + 1);
+        const std::size_t last_read = (count - 2) / step * step;
+        pairs.push_back(last_read - 1);
+      }
+      for (const bool rising : {true, false}) {
+        for (const std::size_t pair : pairs) {
+          SCOPED_TRACE(std::string(rising ? "rising" : "falling") +
+                       " but for the pair from " + std::to_string(pair) +
+                       " of " + std::to_string(count) + " records, step " +
+                       std::to_string(step));
+          const std::vector<std::string> lines =
+              monotone_but_for_the_pair(count, rising, pair);
+          ASSERT_TRUE(build_and_check(lines).in_sorted_order);
+        }
+      }
+    }
+  }
+}
 
 TEST(TreeBuilder, BuildsNoTreeOfNoRecords) {
   EXPECT_EQ(check_build_tree({}), "");
