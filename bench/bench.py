@@ -7,8 +7,9 @@ alternating, each writing to /dev/null: keysort, `sort`, `sort --parallel=1`
 (one thread, as keysort has) and `cat`, which reads and writes the same bytes
 without sorting them and so shows what a run costs before any sorting. The
 table shows the median wall time of each, the ratios of keysort to both
-sorts, and the peak resident memory of keysort and `sort`. Before a file is
-timed, keysort's output is compared byte for byte with that of `sort`.
+sorts, the peak resident memory of keysort and `sort`, and the median of
+keysort's minor page faults. Before a file is timed, keysort's output is
+compared byte for byte with that of `sort`.
 
 The orders are those keywords files come in, a sorted list that has been
 added to above all, and the hardest found for keysort: a sorted list with
@@ -22,8 +23,8 @@ are prefixes of one another. Random, 100-distinct and ascending files of
 
 With --second, a second keysort binary (for example a build with a piece of
 the sort switched off) is timed beside the first on every file, and checked
-the same way, and the table gains its time, its memory and its ratio to the
-first. --order and --size pick the cells to run, so that a run can be short;
+the same way, and the table gains its time, its memory, its page faults
+and its ratio to the first. --order and --size pick the cells to run, so that a run can be short;
 --list names the orders.
 
 A child's peak memory as Linux reports it includes the memory of this script
@@ -164,7 +165,8 @@ def in_child(function, *args):
 
 
 def run(command, output=subprocess.DEVNULL):
-    """Runs `command` and returns (seconds, peak resident memory in KiB)."""
+    """Runs `command` and returns (seconds, peak resident memory in KiB,
+    minor page faults)."""
     env = dict(os.environ, LC_ALL="C")
     start = time.perf_counter()
     child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=output,
@@ -173,7 +175,7 @@ def run(command, output=subprocess.DEVNULL):
     seconds = time.perf_counter() - start
     if status != 0:
         sys.exit(f"{command} failed with status {status}")
-    return seconds, usage.ru_maxrss
+    return seconds, usage.ru_maxrss, usage.ru_minflt
 
 
 def same_bytes(first, second):
@@ -257,7 +259,8 @@ def main():
                "keysort / sort -p1"]
     header += ["second / keysort"] if second else []
     header += ["keysort MiB"] + (["second MiB"] if second else [])
-    header += ["sort MiB"]
+    header += ["sort MiB", "keysort faults"]
+    header += ["second faults"] if second else []
     print("| " + " | ".join(header) + " |")
     print("| --- | " + " | ".join("---:" for _ in header[1:]) + " |")
 
@@ -270,11 +273,13 @@ def main():
             if mismatch:
                 sys.exit(f"{mismatch} and sort differ: {order}, {size:,} lines")
             times = {name: [] for name in programs}
+            faults = {name: [] for name in programs}
             memory = {name: 0 for name in programs}
             for _ in range(args.runs):
                 for name, command in programs.items():
-                    seconds, peak = run(command + [path])
+                    seconds, peak, minor_faults = run(command + [path])
                     times[name].append(seconds)
+                    faults[name].append(minor_faults)
                     memory[name] = max(memory[name], peak)
             median = {name: statistics.median(times[name])
                       for name in programs}
@@ -286,6 +291,8 @@ def main():
                 row.append(f"{median['second'] / median['keysort']:.2f}")
             row += [f"{memory[name] / 1024:.1f}" for name in programs
                     if name in ("keysort", "second", "sort")]
+            row += [f"{statistics.median(faults[name]):,.0f}"
+                    for name in programs if name in ("keysort", "second")]
             print("| " + " | ".join(row) + " |", flush=True)
     finally:
         shutil.rmtree(directory)
