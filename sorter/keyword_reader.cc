@@ -22,6 +22,8 @@ keyword_records failure(read_status status,
 constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view UTF16_LE_MARK = "\xFF\xFE";
 constexpr std::string_view UTF16_BE_MARK = "\xFE\xFF";
+// The first read holds the whole of any mark a file starts with.
+static_assert(READ_BUFFER_SIZE >= UTF8_MARK.size());
 
 // Where the reader stands within the current line. The state survives from
 // one buffer of input to the next, so a line is classified by its first byte

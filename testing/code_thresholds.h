@@ -4,10 +4,14 @@
 // each. Every such threshold of that code is a named constant in the header
 // of the module that has it, and is listed here: a threshold added to that
 // code, renamed or dropped is added, renamed or dropped here, which each of
-// those headers says. (A module's own tests may name its constants too, for
-// the cases that show what each one decides. The slot, the reader's read
-// and the writer's piece are sizes of the layout and of the input and
-// output, which the tests of those take from the headers that define them.)
+// those headers says. A module's own tests may name its constants too, for
+// the cases that show what each one decides.
+//
+// The drawn shapes pick from these lists, so a change to one changes what
+// the structure-aware fuzz target's kept inputs give: drawn_shapes.h says
+// what that asks. (The slot, the reader's read and the writer's piece are
+// sizes of the layout and of the input and output, which the tests of
+// those take from the headers that define them.)
 
 #ifndef KEYSORT_TESTING_CODE_THRESHOLDS_H_
 #define KEYSORT_TESTING_CODE_THRESHOLDS_H_

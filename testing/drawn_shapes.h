@@ -9,6 +9,13 @@
 //        eight-byte boundaries; draws of 0 throughout give a small plain
 //        shape. draw_from takes one draw from bytes.
 // Owns:  everything returned is a value.
+//
+// The kept inputs of the structure-aware fuzz target (fuzz/structures) are
+// read through these draws in their order, each named for the shape it
+// gives: a change to the draws, or to the lists of code_thresholds.h they
+// pick from, changes the shapes those inputs give, and whoever makes it
+// writes the kept inputs again, so that each still gives the shape its
+// name says.
 
 #ifndef KEYSORT_TESTING_DRAWN_SHAPES_H_
 #define KEYSORT_TESTING_DRAWN_SHAPES_H_
