@@ -53,10 +53,6 @@ struct dealing_state {
   std::size_t recent[PILE_END_KEYS - 1];
   std::size_t sizes[MERGE_PILES + 1];
   bool ties[MERGE_PILES];
-  // The lowest place whose key has moved: only a turned fall moves keys,
-  // across the place being dealt, and it lowers this itself, so that a
-  // give-up makes the keys again from there.
-  std::size_t lowest_changed;
 };
 
 int compare_first(const char* record_block, const sort_key& a,
@@ -188,21 +184,22 @@ void put_elsewhere(dealing_state& deal, std::size_t place) {
 
 // Where the keys from `place` down (in file order from the record at
 // `place` on) do not rise for at least TURNED_FALL_LEAST_KEYS keys, turns
-// them around in place, so that they rise, and notes the lowest place it
-// moved. Returns the lowest place of the run that does not rise from
-// `place`, turned or not. A run that does not rise, turned, stands by text
-// and of equal texts the later first, as the sorted list has them; the
-// piles take the turned run as any other keys.
-std::size_t turn_fall(dealing_state& deal, std::size_t place) {
-  sort_key* const keys = deal.keys;
+// them around in place, so that they rise, and lowers *lowest_changed, the
+// lowest place whose key has moved, to the lowest it moved. Returns the
+// lowest place of the run that does not rise from `place`, turned or not.
+// A run that does not rise, turned, stands by text and of equal texts the
+// later first, as the sorted list has them; the piles take the turned run
+// as any other keys.
+std::size_t turn_fall(const char* record_block, sort_key* keys,
+                      std::size_t place, std::size_t* lowest_changed) {
   std::size_t low = place;
   while (low > 0 &&
-         compare_first(deal.record_block, keys[low - 1], keys[low]) <= 0) {
+         compare_first(record_block, keys[low - 1], keys[low]) <= 0) {
     --low;
   }
   if (place - low + 1 < TURNED_FALL_LEAST_KEYS) return low;
   std::reverse(keys + low, keys + place + 1);
-  deal.lowest_changed = std::min(deal.lowest_changed, low);
+  *lowest_changed = std::min(*lowest_changed, low);
   return low;
 }
 
@@ -254,7 +251,10 @@ bool deal_onto_piles(const char* record_block, std::size_t count,
   std::fill(std::begin(deal.recent), std::end(deal.recent), MERGE_PILES);
   deal.record_block = record_block;
   deal.keys = keys;
-  deal.lowest_changed = count;
+  // The lowest place whose key has moved: only a turned fall moves keys,
+  // across the place being dealt, and it lowers this itself, so that a
+  // give-up makes the keys again from there.
+  std::size_t lowest_changed = count;
   // Places at and above this one were looked at as part of a fall already.
   std::size_t fall_checked_from = count;
   for (std::size_t place = count; place-- > 0;) {
@@ -264,15 +264,14 @@ bool deal_onto_piles(const char* record_block, std::size_t count,
     // either, being not greater than the one that fitted none, so it goes
     // elsewhere as that one would have.
     if (place < fall_checked_from) {
-      fall_checked_from = turn_fall(deal, place);
+      fall_checked_from = turn_fall(record_block, keys, place, &lowest_changed);
     }
     put_elsewhere(deal, place);
     const std::size_t dealt = count - place;
     if (gives_up(deal.sizes[STRAY], dealt)) {
       // The keys below `place` are still as made, but for those a turn
       // moved, and those from `place` up carry marks.
-      make_keys(record_block, count, keys,
-                std::min(place, deal.lowest_changed));
+      make_keys(record_block, count, keys, std::min(place, lowest_changed));
       piles->gave_up_at = dealt;
       return false;
     }
