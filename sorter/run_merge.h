@@ -19,11 +19,15 @@
 // Fails: out_of_memory when memory for the radix sort of the strays runs
 //        out; the keys are then in no order.
 //
-// Where the keys lie (n keys, s of them strays; P the largest pile, of p
-// keys, and r = n - p). The dealing leaves the piles one after another from
-// the scratch's front, in the order they were opened, and the strays in its
-// last s places; the strays are sorted first, into the key array's last s
-// places. Then, by the plan's way:
+// The way plan_merge takes: largest_pile_last where there are two piles or
+// more and the largest, P, holds more than n / LARGEST_PILE_LAST_SHARE of
+// the n keys; else strays_and_piles where there are strays; else one_pile
+// or piles, as there are one or more.
+//
+// Where the keys lie (s strays; r, the keys not on P). The dealing leaves the
+// piles one after another from the scratch's front, in the order they were
+// opened, and the strays in its last s places; the strays are sorted
+// first, into the key array's last s places. Then, by the way:
 //
 //   way                step  runs merged, run 0 first       fills, in keys
 //   one_pile           1     the pile: scratch [0, n)        [0, n)
