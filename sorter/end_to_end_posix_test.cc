@@ -20,6 +20,7 @@
 #include "messages.h"
 #include "named_cases.h"
 #include "output_order.h"
+#include "sort_cases.h"
 
 namespace {
 
@@ -45,12 +46,56 @@ const char* why_not_under_strace() {
   return nullptr;
 }
 
-// The text stream of a POSIX system hands over every byte as it is.
-TEST_F(Keysort, CarriageReturnsPassUnchanged) {
+// Two million keywords, whose records need 128 MiB of slots, twice
+// MEMORY_LIMIT.
+constexpr std::uint64_t MEMORY_LIMIT = 64u << 20;
+
+std::string keywords_beyond_the_memory_limit() {
+  return keywords_file_of(
+      keyword_set(keyword_set_shape{.group_sizes = {2'000'000},
+                                    .tails = tail_kind::few_kinds,
+                                    .tail_length = 1,
+                                    .distinct_tails = 1}));
+}
+
+// The text stream of a POSIX system hands over every byte as it is, so a
+// keywords file written on Windows, its lines ended by CR LF, is read as
+// it is on disk: each CR is the last byte of its keyword, which sorts and
+// is written with it, and counts towards the 63 bytes; a line of CR LF
+// alone is a keyword of one CR, which sorts before every keyword that
+// starts with a blank or a printable byte, and after one that starts with
+// a tab.
+class WindowsLineEnds : public Keysort,
+                        public testing::WithParamInterface<sort_case> {};
+
+TEST_P(WindowsLineEnds, KeepEachCarriageReturnInItsKeyword) {
   const run_result result =
-      run({.args = {write_file("keywords", "b\r\na\r\n\r\n")}});
+      run({.args = {write_file("keywords", GetParam().input)}});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "\r\na\r\nb\r\n");
+  EXPECT_EQ(result.out, GetParam().output);
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keysort, WindowsLineEnds,
+    testing::Values(
+        sort_case{"CarriageReturnsPassUnchanged", "b\r\na\r\n\r\n",
+                  "\r\na\r\nb\r\n"},
+        sort_case{"LineOfOnlyCarriageReturnSortsBeforeBlanksAndPrintables",
+                  "~\r\n!\r\n\r\n a\r\nA\r\n\tt\r\n",
+                  "\tt\r\n\r\n a\r\n!\r\nA\r\n~\r\n"},
+        sort_case{"SixtyOneBytesAndCarriageReturnLineFeedFit",
+                  std::string(61, 'k') + "\r\na\r\n",
+                  "a\r\n" + std::string(61, 'k') + "\r\n"}),
+    case_name());
+
+TEST_F(Keysort, SixtyTwoBytesAndCarriageReturnLineFeedAreTooLong) {
+  const std::string name =
+      write_file("keywords", "a\r\n" + std::string(62, 'k') + "\r\nb\r\n");
+  const run_result result = run({.args = {name}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, too_long_message(2, name));
+  EXPECT_EQ(result.err, "");
 }
 
 TEST_F(Keysort, ReadErrorIsNotPassedOffAsSuccess) {
@@ -88,18 +133,37 @@ TEST_F(Keysort, RunningOutOfMemoryPrintsOnlyTheMessage) {
   if (built_with_sanitizers() || under_valgrind()) {
     GTEST_SKIP() << "memory checkers reserve more address space than the limit";
   }
-  // Two million records need 128 MiB of slots, twice the limit.
   const std::string name =
-      write_file("keywords", keywords_file_of(keyword_set(keyword_set_shape{
-                                 .group_sizes = {2'000'000},
-                                 .tails = tail_kind::few_kinds,
-                                 .tail_length = 1,
-                                 .distinct_tails = 1})));
+      write_file("keywords", keywords_beyond_the_memory_limit());
   const run_result result =
-      run({.args = {name}, .posix = {.address_space_limit = 64u << 20}});
+      run({.args = {name}, .posix = {.address_space_limit = MEMORY_LIMIT}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, memory_message(name));
   EXPECT_EQ(result.err, "");
+}
+
+// The messages that only a POSIX system lets a test bring about, to
+// /dev/full and to no standard output at all, as end_to_end_test.cc has the
+// others: the run fails and writes nothing anywhere.
+TEST_F(Keysort, FailedWriteOfAReadOrMemoryMessageWritesNothing) {
+  // Memory checkers reserve more address space than the limit.
+  const bool limits_memory = !built_with_sanitizers() && !under_valgrind();
+  const std::string large =
+      limits_memory ? write_file("keywords", keywords_beyond_the_memory_limit())
+                    : "";
+  for (output_target target : {output_target::failing, output_target::closed}) {
+    const run_result unread =
+        run({.args = {"/proc/self/mem"}, .output = target});
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_EQ(unread.err, "");
+    if (!limits_memory) continue;
+    const run_result no_memory =
+        run({.args = {large},
+             .output = target,
+             .posix = {.address_space_limit = MEMORY_LIMIT}});
+    EXPECT_EQ(no_memory.status, 1);
+    EXPECT_EQ(no_memory.err, "");
+  }
 }
 
 // An open that fails, made to fail by strace with the given error: memory that

@@ -12,6 +12,7 @@
 #include "memory_checkers.h"
 #include "messages.h"
 #include "named_cases.h"
+#include "scratch_dir.h"
 #include "sort_cases.h"
 
 namespace {
@@ -117,18 +118,57 @@ TEST_F(Keysort, FailedWriteOfTheSortedListIsReported) {
   }
 }
 
-// A message is not the sorted list: its failed write is not reported, but
-// the run still fails.
-TEST_F(Keysort, FailedWriteOfAMessageStillFails) {
+// A message whose own write fails, to an output that refuses every write
+// or to none at all: it is not the sorted list, so no other message says
+// so, but the run still fails, and nothing is written anywhere, neither on
+// standard error nor in the keywords file.
+enum class message_argument { none, missing_file, keywords_file };
+
+struct unwritable_message_case {
+  const char* name;
+  message_argument argument;
+  std::string file;  // the keywords file's bytes, for keywords_file
+};
+
+class FailedWriteOfAMessage
+    : public Keysort,
+      public testing::WithParamInterface<unwritable_message_case> {};
+
+TEST_P(FailedWriteOfAMessage, StillFailsAndWritesNothing) {
+  std::vector<std::string> args;
+  std::string name;
+  switch (GetParam().argument) {
+    case message_argument::none:
+      break;
+    case message_argument::missing_file:
+      args = {(dir() / "missing.txt").string()};
+      break;
+    case message_argument::keywords_file:
+      name = write_file("keywords", GetParam().file);
+      args = {name};
+      break;
+  }
   for (output_target target : {output_target::failing, output_target::closed}) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{},
-          std::vector<std::string>{(dir() / "missing").string()}}) {
-      const run_result result = run({.args = args, .output = target});
-      EXPECT_EQ(result.status, 1);
-      EXPECT_EQ(result.err, "");
+    const run_result result = run({.args = args, .output = target});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+    if (!name.empty()) {
+      EXPECT_EQ(read_file(name), GetParam().file);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keysort, FailedWriteOfAMessage,
+    testing::Values(
+        unwritable_message_case{"Usage", message_argument::none, ""},
+        unwritable_message_case{"OpenError", message_argument::missing_file,
+                                ""},
+        unwritable_message_case{"TooLong", message_argument::keywords_file,
+                                "b\n" + std::string(63, 'k') + "\na\n"},
+        unwritable_message_case{"Utf16", message_argument::keywords_file,
+                                "\xFF\xFE"
+                                "b\0\n\0"s}),
+    case_name());
 
 }  // namespace

@@ -215,12 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                     file_name_case{"AccentsOfTheAnsiCodePage", "résumé.txt"}),
     case_name());
 
-// A file that the test holds open without sharing: no other process may
-// open it, for reading or anything else, while the test keeps the handle.
+// A file that the test holds open, as another program would, with the
+// access and the sharing given: with none, no other process may open it,
+// for reading or anything else, while the test keeps the handle.
 class held_file {
  public:
-  explicit held_file(const std::string& name)
-      : handle_(CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr,
+  explicit held_file(const std::string& name, DWORD access = GENERIC_READ,
+                     DWORD sharing = 0)
+      : handle_(CreateFileA(name.c_str(), access, sharing, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
     EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << name;
   }
@@ -248,6 +250,45 @@ TEST(Windows, UnopenableFilesGiveTheOpenError) {
     EXPECT_EQ(result.err, "");
   }
 }
+
+// Only a program that holds the file open without sharing it for reading
+// keeps keysort from reading it; one that shares it, reading or writing it
+// itself, does not.
+struct held_file_case {
+  const char* name;
+  DWORD access;
+  DWORD sharing;
+  bool opens;
+};
+
+class HeldFile : public testing::TestWithParam<held_file_case> {};
+
+TEST_P(HeldFile, OpensWhereItIsSharedForReading) {
+  const scratch_dir scratch;
+  const std::string name = scratch.write_file("held", "b\r\na\r\n");
+  const held_file holder(name, GetParam().access, GetParam().sharing);
+  const run_result result = run_keysort({.args = {name}}, scratch.path());
+  EXPECT_EQ(result.status, GetParam().opens ? 0 : 1);
+  EXPECT_EQ(result.out,
+            as_written(GetParam().opens ? "a\nb\n" : open_error_message(name)));
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, HeldFile,
+    testing::Values(
+        held_file_case{"ReadWithoutSharing", GENERIC_READ, 0, false},
+        held_file_case{"WrittenWithoutSharing", GENERIC_WRITE, 0, false},
+        held_file_case{"ReadAndSharedForWritingAlone", GENERIC_READ,
+                       FILE_SHARE_WRITE, false},
+        held_file_case{"ReadAndSharedForReading", GENERIC_READ, FILE_SHARE_READ,
+                       true},
+        held_file_case{"WrittenAndSharedForReading", GENERIC_WRITE,
+                       FILE_SHARE_READ, true},
+        held_file_case{"SharedForAll", GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       true}),
+    case_name());
 
 // Windows has no SIGPIPE: a pipe whose reader has gone refuses the write,
 // and the run fails as with any other failed write. The list is far more

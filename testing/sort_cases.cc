@@ -21,6 +21,12 @@ const std::vector<sort_case> SORT_CASES = {
     {"LastLineWithoutLineFeedBeforeItsLongerKin", "z\nz\t\nz\tx\nz",
      "z\nz\t\nz\tx\nz\n"},
     {"NulCutRecordGetsLineFeed", "b\nab\0cd\n\0\n"s, "\nab\nb\n"},
+    // A line whose first byte is NUL is a keyword with no bytes, not an
+    // empty line: it comes out as an empty line, but for the one written
+    // last, which writes nothing.
+    {"NulFirstLinesComeOutAsEmptyLines", "b\n\0x\n# c\n\0y\n"s, "\n\nb\n"},
+    {"NulFirstLinesAloneEndWithoutALineFeed", "\0x\n\0y\n"s, "\n"},
+    {"NulFirstLineAloneWritesNothing", "\0x\n"s, ""},
     {"SixtyTwoBytesAndLineFeedFit", std::string(62, 'k') + "\nb\n",
      "b\n" + std::string(62, 'k') + "\n"},
     {"EmptyLineFirst", "\nb\na\n", "a\nb\n"},
@@ -31,4 +37,8 @@ const std::vector<sort_case> SORT_CASES = {
      "b\n\xEF\xBB\xBF"
      "a\n\xFE\xFF\n\xFF\xFE\n"},
     {"OneByteOfAUtf16MarkStartsAKeyword", "\xFF\nb\n\xFE\n", "b\n\xFE\n\xFF\n"},
+    // Only the mark tells UTF-16: without it, b and a on lines of their own
+    // are bytes like any others, each line cut at its first NUL.
+    {"Utf16WithoutItsMarkIsReadAsBytes", "b\0\n\0a\0\n\0"s, "\n\nb"},
+    {"BigEndianUtf16WithoutItsMarkIsReadAsBytes", "\0b\0\n\0a\0\n"s, "\n"},
 };
