@@ -48,9 +48,10 @@ countdown_run run_with_countdown(const std::string& path, std::size_t failing,
   return run;
 }
 
-// Keywords in random order, past comments and across reads: too far from
-// any order for the record sort's piles, so that it takes the radix sort,
-// which allocates space of its own.
+// Keywords in random order, past comments and across reads, so that the
+// radix sort, which allocates space of its own, sorts most of them: from
+// the size at which the merge may give up on so little order, all of them,
+// and below it, the many strays of the merge.
 std::string many_keywords(std::size_t count) {
   keyword_set_shape shape = long_list(count);
   shape.last_without_line_feed = true;

@@ -8,27 +8,35 @@
 //        array of `count` keys.
 // Out:   on true, *piles says how many piles were opened and how many keys
 //        each holds, and the scratch array holds them pile after pile from
-//        its front, each pile in the order of the sorted list, its indices
-//        clean; the `strays` keys that went on no pile stand at the back of
-//        the scratch array, clean, in no order. Every key given is on one
-//        pile or a stray, exactly once. The key array holds nothing of use.
+//        its front, in the order they were opened, each pile in the order
+//        of the sorted list, its indices clean; the `strays` keys that went
+//        on no pile stand at the back of the scratch array, clean, in no
+//        order. Every key given is on one pile or a stray, exactly once,
+//        its prefix as make_keys made it. The key array holds nothing of
+//        use.
 //        On false the dealing gave up: the key array holds the keys again
 //        as make_keys makes them.
 // Owns:  nothing; both arrays are the caller's.
 // Fails: nothing but giving up, which is not a failure.
 //
-// Bounded patience piles: each key is dealt onto the first of at most
-// MERGE_PILES rising piles whose last text is not greater than its own
-// (first fit, as in patience sorting). A run that falls for
-// TURNED_FALL_LEAST_KEYS keys or more is turned around before it is dealt,
-// so that descending and organ-pipe files rise. A key that fits no pile
-// takes up to PILE_END_KEYS - 1 keys that block it off the end of a recent
-// pile, as strays, and goes there instead; what fits nowhere is a stray.
-// Each key costs a few comparisons where the runs fit the piles. The
-// dealing gives up once more than one key in GIVE_UP_STRAY_SHARE is a
-// stray, counted from GIVE_UP_LEAST_KEYS keys dealt: on a random file at
-// the first of them, on a file that turns random later after that much
-// work.
+// Bounded patience piles: each key is dealt onto one of at most
+// MERGE_PILES rising piles, the one whose last text is the greatest not
+// greater than its own: the first that fits, taking the piles from the
+// greatest last text down, as patience sorting takes its piles in turn.
+// Where a key fits no open pile and starts a run that falls, counted from
+// that key on, for TURNED_FALL_LEAST_KEYS keys or more, the run is turned
+// around before it is dealt, so that descending and organ-pipe files rise;
+// the keys of a fall that went onto piles before it count for nothing. A
+// key that fits no pile takes up to PILE_END_KEYS - 1 keys that block it
+// off the end of a recent pile, as strays, and goes there instead; what
+// fits nowhere is a stray. Each key costs a few comparisons where the runs
+// fit the piles. The dealing gives up at a key that fits no open pile,
+// where by then GIVE_UP_LEAST_KEYS keys or more have been dealt and more
+// than one in GIVE_UP_STRAY_SHARE of them is a stray: on a random file at
+// the first key of them, on a file that turns random later after that
+// much work. A file of fewer keys is never given up on, and a file whose
+// strays came before that many keys and whose later keys all fit is dealt
+// to the end, however many strays it has.
 //
 // Rules a change here must keep:
 // - While it deals, the dealing notes in the spare top bits of each key's
@@ -57,12 +65,14 @@ inline constexpr std::size_t MERGE_PILES = 4;
 // A key that fits no pile may take up to PILE_END_KEYS - 1 keys off the
 // end of one, as strays, to go there instead.
 inline constexpr std::size_t PILE_END_KEYS = 4;
-// A run of records that falls in file order this long is turned around
-// before it is dealt; shorter falls are dealt as they are.
+// A run of records that falls in file order this long, from a key that
+// fits no open pile on, is turned around before it is dealt; shorter falls
+// are dealt as they are.
 inline constexpr std::size_t TURNED_FALL_LEAST_KEYS = 64;
-// The dealing gives up once more than one key in GIVE_UP_STRAY_SHARE is a
-// stray, counted from GIVE_UP_LEAST_KEYS keys dealt on (a round share, not
-// tuned: a sorted file with a twentieth appended has a twentieth strays).
+// The dealing gives up, at a key that fits no open pile, once more than
+// one key in GIVE_UP_STRAY_SHARE is a stray, from GIVE_UP_LEAST_KEYS keys
+// dealt on (a round share, not tuned: a sorted file with a twentieth
+// appended has a twentieth strays).
 inline constexpr std::size_t GIVE_UP_STRAY_SHARE = 4;
 inline constexpr std::size_t GIVE_UP_LEAST_KEYS = 1024;
 

@@ -161,10 +161,16 @@ INSTANTIATE_TEST_SUITE_P(OrderCases, DealingOfOrderCases,
                          });
 
 // A file in parts, each a keyword set of its own, one after the other:
-// four rising runs of RUN texts each, which open every pile and fill it;
-// then `strays` random texts, which fit no pile and mostly go as strays;
-// then a fall of `fall` texts.
+// MERGE_PILES rising runs of RUN texts each, which open every pile and
+// fill it; then `strays` random texts, which fit no pile and mostly go as
+// strays; then a fall of `fall` texts.
 constexpr std::size_t RUN = 250;
+// The most strays after the runs that leave no more than one key in
+// GIVE_UP_STRAY_SHARE a stray, so that the dealing goes on into the fall.
+constexpr std::size_t MOST_STRAYS_KEPT =
+    MERGE_PILES * RUN / (GIVE_UP_STRAY_SHARE - 1);
+static_assert(MERGE_PILES * RUN + MOST_STRAYS_KEPT >= GIVE_UP_LEAST_KEYS,
+              "the dealing counts its strays by the fall");
 
 struct fall_case {
   std::string name;
@@ -199,10 +205,11 @@ std::vector<fall_case> falls_around_the_turn() {
         std::pair{"AsLongAsTheTurn", TURNED_FALL_LEAST_KEYS},
         std::pair{"LongerThanTheTurn", TURNED_FALL_LEAST_KEYS + 1}}) {
     for (const auto& [after, strays] :
-         {std::pair{"AfterPiles", 0}, std::pair{"AfterStrays", 100},
-          std::pair{"JustBeforeAGiveUp", 333}}) {
-      cases.push_back({std::string(name) + after,
-                       static_cast<std::size_t>(strays), fall, strays == 333});
+         {std::pair{"AfterPiles", std::size_t{0}},
+          std::pair{"AfterStrays", MOST_STRAYS_KEPT / 3},
+          std::pair{"JustBeforeAGiveUp", MOST_STRAYS_KEPT}}) {
+      cases.push_back({std::string(name) + after, strays, fall,
+                       strays == MOST_STRAYS_KEPT});
     }
   }
   return cases;

@@ -16,6 +16,14 @@ constexpr std::size_t RADIX = 256;
 constexpr unsigned VALUE_SLOT_BITS = 9;
 constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
 static_assert(VALUE_SLOTS >= 2 * VALUE_GROUP_MOST_VALUES);
+// A value's rank is 16 bits in the table, beside a mark for a free slot.
+static_assert(VALUE_GROUP_MOST_VALUES < 0xffff);
+// The tables of a value group, on the call stack: what the header's bound
+// on a frame rests on.
+static_assert(VALUE_SLOTS * (sizeof(std::uint64_t) + sizeof(std::uint16_t)) +
+                  VALUE_GROUP_MOST_VALUES *
+                      (sizeof(std::uint64_t) + sizeof(std::size_t)) <=
+              10 * 1024);
 
 unsigned byte_of(std::uint64_t prefix, std::size_t position) {
   return static_cast<unsigned>(prefix >> (8 * (PREFIX_BYTES - 1 - position))) &

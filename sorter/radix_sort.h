@@ -12,7 +12,8 @@
 //        clean; their prefix fields hold whatever the sort left there. The
 //        scratch array's places of the range hold nothing of use, and no
 //        place outside the range of either array is read or written.
-// Owns:  the stack of waiting groups, a heap block released on return.
+// Owns:  for two keys or more, the stack of waiting groups, a heap block
+//        released on return.
 // Fails: false, having sorted nothing, when that stack cannot be allocated.
 //
 // A string radix sort that caches the next bytes of each text in its key,

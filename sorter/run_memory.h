@@ -36,7 +36,8 @@
 // a file as read, its nodes are the tree and it skips to the list. Else the
 // sort makes and sorts the keys, over any nodes made as read, through the
 // scratch; the builder reads the sorted keys from the last rank to the
-// first, making node r over keys r to about 1.5r once it has read key r,
+// first, making node r over keys 1.5r to 1.5r + 1.5, all at or above r,
+// once it has read key r,
 // and keeps the path it links along over the dead scratch; the walk lists
 // the finished tree into the list, over the dead path. No two regions that
 // one step uses overlap but keys and nodes, and there a node covers only

@@ -14,8 +14,8 @@
 //        them. The scratch array holds nothing of use either way.
 //        plan_merge says, from what the dealing did, the whole way of the
 //        merge that merge_sort_runs then carries out.
-// Owns:  nothing past the call; the radix sort of the strays allocates its
-//        own stack of waiting groups and releases it.
+// Owns:  nothing past the call; the radix sort of two strays or more
+//        allocates its own stack of waiting groups and releases it.
 // Fails: out_of_memory when memory for the radix sort of the strays runs
 //        out; the keys are then in no order.
 //

@@ -119,10 +119,15 @@ dealt_piles dealt(const dealing_case& test_case) {
   return piles;
 }
 
-// Each way, with strays and without; and three piles, the largest one key
-// below, at and one above its share of the file and the others sharing the
-// rest, on an even and an odd count, the largest first, second and last of
-// the piles.
+// Each way, with strays and without; and every pile open, the largest one
+// key below, at and one above its share of the file and the others sharing
+// the rest, on an even and an odd count, the largest at each place among
+// the piles. Sharing the rest, the others are each smaller than the
+// largest only where its share is less than the piles.
+static_assert(std::ranges::all_of(PILE_SHARE_THRESHOLDS, [](std::size_t share) {
+  return share < MERGE_PILES;
+}));
+
 std::vector<dealing_case> dealing_cases() {
   std::vector<dealing_case> cases = {
       {"OnePile", {100}, 100, merge_way::one_pile},
@@ -147,13 +152,17 @@ std::vector<dealing_case> dealing_cases() {
         const std::size_t most = count / share;
         for (const std::size_t largest : {most - 1, most, most + 1}) {
           const std::size_t rest = count - strays - largest;
-          for (const std::size_t at : {0, 1, 2}) {
+          for (std::size_t at = 0; at < MERGE_PILES; ++at) {
             dealing_case test_case;
             test_case.name = "Largest" + std::to_string(largest) + "Of" +
                              std::to_string(count) + "With" +
                              std::to_string(strays) + "StraysAtPile" +
                              std::to_string(at);
-            test_case.pile_sizes = {rest / 2, rest - rest / 2};
+            constexpr std::size_t others = MERGE_PILES - 1;
+            for (std::size_t other = 0; other < others; ++other) {
+              test_case.pile_sizes.push_back(rest * (other + 1) / others -
+                                             rest * other / others);
+            }
             test_case.pile_sizes.insert(
                 test_case.pile_sizes.begin() + static_cast<long>(at), largest);
             test_case.count = count;

@@ -14,8 +14,9 @@
 //        pair that turns the other way ends it. Every other file is linked,
 //        as a Cartesian tree, from the records put in order by sort_records
 //        (record_sort.h, which says in what time), node r holding the
-//        record of rank r. Either way the nodes lie in memory in the order
-//        of the walks over the finished tree, or in its reverse.
+//        record of rank r. The nodes thus lie in memory in the order of a
+//        walk over the finished tree: linked as read, its pre-order (which
+//        is file order); linked from the sort, its in-order.
 // Owns:  nothing: the nodes live in the run's memory and go with it, not
 //        with free_tree. The texts stay in the record block, which must
 //        outlive the tree.

@@ -1,22 +1,31 @@
 // The sizes, lengths and shares at which the record sort and the tree
 // builder change their way, taken from their own constants, for the tables,
-// the drawn shapes and the merge's plan to test one below, at and one above
-// each. Every such threshold of that code is a named constant in the header
-// of the module that has it, and is listed here: a threshold added to that
-// code, renamed or dropped is added, renamed or dropped here, which each of
-// those headers says. A module's own tests may name its constants too, for
+// the drawn shapes, the structured tests and the merge's plan to test at
+// and around each (keyword_set_tables.cc, drawn_shapes.cc, structured_test.cc
+// and run_merge_test.cc say which sizes). Every such threshold of that code
+// is a named constant in the header of the module that has it, and is
+// listed here: a threshold added to that code, renamed or dropped is added,
+// renamed or dropped here, which each of those headers says. A list that no
+// test reads tests nothing, so a new kind of threshold comes with the test
+// that reads its list. A module's own tests may name its constants too, for
 // the cases that show what each one decides.
 //
-// The drawn shapes pick from these lists, so a change to one changes what
-// the structure-aware fuzz target's kept inputs give: drawn_shapes.h says
-// what that asks. (The slot, the reader's read and the writer's piece are
-// sizes of the layout and of the input and output, which the tests of
-// those take from the headers that define them.)
+// The drawn shapes pick from the size, share and distinct lists, so a
+// change to one of those changes what the structure-aware fuzz target's
+// kept inputs give: drawn_shapes.h says what that asks. (The eight bytes of
+// a key's prefix, after which the sort skips a start every text shares,
+// are a size of the keys' layout, which the stems of keyword_sets.h vary
+// around; the slot, the reader's read and the writer's piece are sizes of
+// the layout and of the input and output, which the tests of those take
+// from the headers that define them.)
 
 #ifndef KEYSORT_TESTING_CODE_THRESHOLDS_H_
 #define KEYSORT_TESTING_CODE_THRESHOLDS_H_
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <iterator>
 
 #include "pile_dealing.h"
 #include "radix_sort.h"
@@ -39,6 +48,10 @@ inline constexpr std::size_t SIZE_THRESHOLDS[] = {MERGE_PILES,
                                                   VALUE_GROUP_LEAST_KEYS,
                                                   2 * SAMPLE_PAIRS,
                                                   LARGE_GROUP};
+// Ascending, and so each once: the tables name a family after each size.
+static_assert(std::ranges::adjacent_find(SIZE_THRESHOLDS,
+                                         std::greater_equal<>{}) ==
+              std::end(SIZE_THRESHOLDS));
 // Thresholds the list holds once because they are equal now, or the sizes
 // around one hold both sides of the other; should one change, it goes into
 // the list on its own.
