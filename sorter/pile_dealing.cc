@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "assumption_check.h"
 #include "record_block.h"
 
 namespace {
@@ -230,6 +231,10 @@ void gather(const dealing_state& deal, std::size_t count, sort_key* scratch,
 // Puts each run of equal texts on a pile, which the dealing marked, in the
 // order of the sorted list, and clears the marks.
 void order_ties(sort_key* pile, std::size_t size) {
+  // A mark says that the key below is equal, so a pile's first key has
+  // none to clear: setting keys aside never takes a pile's first one.
+  check_assumption(size == 0 || (pile[0].index & TIE_MARK) == 0,
+                   "a pile's first key carries no tie mark");
   std::size_t run = 0;
   while (run < size) {
     std::size_t end = run + 1;

@@ -44,6 +44,11 @@
 //   a key whose text equals that of the key before it on its pile; the
 //   field's width is taken from MERGE_PILES, and the static_assert below
 //   says it fits. Every index is clean again before the keys are handed on.
+// - The dealing's state keeps the open piles in order of their last texts,
+//   from the greatest down, and the prefixes of those last keys beside
+//   them in that order; pile_dealing.cc states both with the state, and
+//   every step that puts a key on a pile keeps them. A pile never loses
+//   its first key, which carries no tie mark (checked in checked builds).
 // - Keys move in the key array only where a fall is turned, and the turn
 //   notes the lowest place it moved, from which a give-up makes the keys
 //   again; a new step that moves keys must note its lowest place the same
