@@ -23,7 +23,7 @@ static_assert(VALUE_GROUP_MOST_VALUES < 0xffff);
 static_assert(VALUE_SLOTS * (sizeof(std::uint64_t) + sizeof(std::uint16_t)) +
                   VALUE_GROUP_MOST_VALUES *
                       (sizeof(std::uint64_t) + sizeof(std::size_t)) <=
-              10 * 1024);
+              std::size_t{10} * 1024);
 
 unsigned byte_of(std::uint64_t prefix, std::size_t position) {
   return static_cast<unsigned>(prefix >> (8 * (PREFIX_BYTES - 1 - position))) &
