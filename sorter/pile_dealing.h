@@ -99,8 +99,11 @@ inline bool gives_up(std::size_t strays, std::size_t dealt) {
 }
 
 // What the dealing did.
+// A dealing to the end has opened one pile or more, as its first key opens
+// one; its piles are counted in the order they were opened, which is the
+// order they lie in the scratch array.
 struct dealt_piles {
-  std::size_t open;                // piles opened, at most MERGE_PILES
+  std::size_t open;                // piles opened, 1 to MERGE_PILES
   std::size_t sizes[MERGE_PILES];  // keys on each open pile
   std::size_t strays;
   // A report for the tests alone: the keys dealt when it gave up, 0 where

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "assumption_check.h"
+
 namespace {
 
 void add_run(merge_step& step, planned_run run) {
@@ -25,6 +27,8 @@ void carry_out(const char* record_block, sort_key* keys,
 }  // namespace
 
 merge_plan plan_merge(const dealt_piles& piles, std::size_t count) {
+  check_assumption(piles.open >= 1 && piles.open <= MERGE_PILES,
+                   "a dealing to the end opens one pile or more");
   merge_plan plan{};
   plan.strays = piles.strays;
   const planned_run strays{false, count - piles.strays, piles.strays};

@@ -105,7 +105,8 @@ struct merge_plan {
   std::size_t step_count;
 };
 
-// For a dealing that dealt `count` keys to the end.
+// For a dealing that dealt `count` keys to the end, and so opened one pile
+// or more (checked in checked builds).
 merge_plan plan_merge(const dealt_piles& piles, std::size_t count);
 
 enum class merge_outcome { merged, left_to_radix_sort, out_of_memory };
