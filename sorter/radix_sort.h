@@ -23,7 +23,7 @@
 // are used up, and is distributed stably by one byte into the other array,
 // or by whole prefixes where a large group holds few distinct ones, or
 // sorted by insertion when small. Its time is linear in the bytes that tell
-// the texts apart, at most 63 a record.
+// the texts apart, at most SLOT_SIZE - 1 a record.
 //
 // The groups waiting are kept on a stack in a heap block, sized by what the
 // input can need, not by the call stack: a group waits only while it holds
