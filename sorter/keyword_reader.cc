@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "word_bytes.h"
+
 namespace {
 
 keyword_records failure(read_status status,
@@ -38,13 +40,25 @@ struct record_store {
   std::size_t capacity = 1;
 };
 
+// The bytes of a block with room for `capacity` slots and the tail behind
+// them, which is thus there however many slots are in use.
+std::size_t block_bytes(std::size_t capacity) {
+  return SLOT_SIZE * capacity + BLOCK_TAIL_BYTES;
+}
+
 // Makes sure the block has a slot for record `count`. The block doubles when
 // full, so that a large file is not copied or remapped once per line; it may
 // move, so no pointer into it is kept across this call.
 bool make_room(record_store& store) {
   if (store.count < store.capacity) return true;
   store.capacity *= 2;
-  return resize_array(store.block, SLOT_SIZE * store.capacity);
+  return resize_array(store.block, block_bytes(store.capacity));
+}
+
+// Ends the text of `length` bytes stored in `slot` with its NUL, and writes
+// the rest of the slot, as record_block.h asks.
+void end_text(char* slot, std::size_t length) {
+  std::memset(slot + length, '\0', SLOT_SIZE - length);
 }
 
 // Stores the keyword lines that start at `next`, and steps over empty lines,
@@ -53,7 +67,8 @@ bool make_room(record_store& store) {
 // at the start of a line. With a slot's worth buffered, one search of
 // SLOT_SIZE - 1 bytes tells whether a line fits its slot, and one copy of
 // SLOT_SIZE bytes fills the slot: what the copy takes beyond the line feed
-// lies after the text's NUL, inside the slot, where the bytes are undefined.
+// lies after the text's NUL, inside the slot, written as record_block.h
+// asks.
 // Returns null, with *status set, when a line is too long or the block cannot
 // grow.
 const char* store_whole_lines(const char* next, const char* const end,
@@ -70,8 +85,9 @@ const char* store_whole_lines(const char* next, const char* const end,
     // Without a line feed in its first SLOT_SIZE - 1 bytes, the line holds
     // at least SLOT_SIZE, all buffered: one more than a slot has room for
     // beside the NUL.
-    const void* line_feed = std::memchr(next, '\n', SLOT_SIZE - 1);
-    if (!line_feed) {
+    const std::size_t line_feed =
+        find_byte(next, SLOT_SIZE / WORD_BYTES, '\n');
+    if (line_feed >= SLOT_SIZE - 1) {
       *status = read_status::line_too_long;
       return nullptr;
     }
@@ -79,8 +95,7 @@ const char* store_whole_lines(const char* next, const char* const end,
       *status = read_status::out_of_memory;
       return nullptr;
     }
-    const auto length = static_cast<std::size_t>(
-        static_cast<const char*>(line_feed) + 1 - next);
+    const std::size_t length = line_feed + 1;
     char* const slot = store.block.get() + SLOT_SIZE * store.count;
     std::memcpy(slot, next, SLOT_SIZE);
     slot[length] = '\0';  // length <= SLOT_SIZE - 1
@@ -95,7 +110,7 @@ const char* store_whole_lines(const char* next, const char* const end,
 
 keyword_records read_keywords(std::FILE* stream) {
   record_store store;
-  store.block = allocate_array<char>(SLOT_SIZE);
+  store.block = allocate_array<char>(block_bytes(store.capacity));
   if (!store.block) return failure(read_status::out_of_memory);
   // On the heap: a buffer of this size would take much of a small stack.
   const heap_array<char> read_buffer = allocate_array<char>(READ_BUFFER_SIZE);
@@ -178,7 +193,7 @@ keyword_records read_keywords(std::FILE* stream) {
           length += piece;
           next = stop;
           if (line_feed) {
-            slot[length] = '\0';
+            end_text(slot, length);
             ++store.count;
             ++line_number;
             state = line_state::at_start;
@@ -192,11 +207,12 @@ keyword_records read_keywords(std::FILE* stream) {
   } while (got == READ_BUFFER_SIZE);
 
   if (state == line_state::in_keyword) {
-    store.block[SLOT_SIZE * store.count + length] = '\0';
+    end_text(store.block.get() + SLOT_SIZE * store.count, length);
     ++store.count;
-  } else if (store.count == 0) {
-    store.block[0] = '\0';
   }
+  // The block always has room for the tail behind its last slot in use.
+  std::memset(store.block.get() + SLOT_SIZE * store.count, '\0',
+              BLOCK_TAIL_BYTES);
 
   keyword_records records;
   records.record_block = std::move(store.block);

@@ -9,7 +9,8 @@
 //        one, followed by a NUL. A NUL byte inside a line therefore ends its
 //        text early. count is the number of slots in use (0 for a file with no
 //        keyword, and then the block still holds one empty slot); the block
-//        may have room for more.
+//        may have room for more. The slots in use and the tail behind them
+//        are written whole, as record_block.h asks.
 // Owns:  the caller owns record_block. On every other status the block is
 //        already released and null, and count is 0.
 // Fails: line_too_long when a kept line, all its bytes and its line feed

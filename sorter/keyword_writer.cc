@@ -4,33 +4,35 @@
 
 #include "heap_array.h"
 #include "prefetch.h"
+#include "record_block.h"
+#include "word_bytes.h"
 
 namespace {
 
 // The output gathered so far into the current piece. Pieces are written
-// whole as they fill, so every piece but the last is OUTPUT_PIECE_SIZE bytes.
+// whole as they fill, so every piece but the last is OUTPUT_PIECE_SIZE
+// bytes. The buffer has room for a slot and a line feed past the piece,
+// so that a text is copied as its whole slot, one copy of fixed size, and
+// what it brings past the text is written over by the next.
 struct output_piece {
   char* bytes;
   std::size_t used;
   std::FILE* output;
 };
 
-// Returns false at the first write that fails; nothing may be written after
-// it, or the output would lose a piece from its middle.
-bool append(output_piece& piece, const char* bytes, std::size_t size) {
-  while (piece.used + size >= OUTPUT_PIECE_SIZE) {
-    const std::size_t room = OUTPUT_PIECE_SIZE - piece.used;
-    std::memcpy(piece.bytes + piece.used, bytes, room);
-    bytes += room;
-    size -= room;
-    piece.used = 0;
-    if (std::fwrite(piece.bytes, 1, OUTPUT_PIECE_SIZE, piece.output) !=
-        OUTPUT_PIECE_SIZE) {
-      return false;
-    }
+constexpr std::size_t PIECE_ROOM = OUTPUT_PIECE_SIZE + SLOT_SIZE + 1;
+
+// Writes the piece once it is full, and moves what was gathered past it to
+// its start. Returns false at the first write that fails; nothing may be
+// written after it, or the output would lose a piece from its middle.
+bool write_full_piece(output_piece& piece) {
+  if (piece.used < OUTPUT_PIECE_SIZE) return true;
+  if (std::fwrite(piece.bytes, 1, OUTPUT_PIECE_SIZE, piece.output) !=
+      OUTPUT_PIECE_SIZE) {
+    return false;
   }
-  std::memcpy(piece.bytes + piece.used, bytes, size);
-  piece.used += size;
+  piece.used -= OUTPUT_PIECE_SIZE;
+  std::memmove(piece.bytes, piece.bytes + OUTPUT_PIECE_SIZE, piece.used);
   return true;
 }
 
@@ -38,7 +40,7 @@ bool append(output_piece& piece, const char* bytes, std::size_t size) {
 
 write_status write_keywords(const char* const* sorted_list, std::size_t count,
                             std::FILE* output) {
-  heap_array<char> bytes = allocate_array<char>(OUTPUT_PIECE_SIZE);
+  heap_array<char> bytes = allocate_array<char>(PIECE_ROOM);
   if (!bytes) return write_status::out_of_memory;
   // The pieces are the only buffer: with the stream's own, bytes it still
   // held after a failed write would go out later, when the stream is closed,
@@ -50,13 +52,15 @@ write_status write_keywords(const char* const* sorted_list, std::size_t count,
     if (i + PREFETCH_DISTANCE < count) {
       prefetch(sorted_list[i + PREFETCH_DISTANCE]);
     }
-    const char* text = sorted_list[i];
-    const std::size_t length = std::strlen(text);
-    if (!append(piece, text, length)) return write_status::write_failed;
+    const char* const text = sorted_list[i];
+    // Every text ends within its slot, so its NUL is found there.
+    const std::size_t length = find_byte(text, SLOT_SIZE / WORD_BYTES, '\0');
+    char* const at = piece.bytes + piece.used;
+    std::memcpy(at, text, SLOT_SIZE);
+    piece.used += length;
     const bool has_line_feed = length > 0 && text[length - 1] == '\n';
-    if (!has_line_feed && i + 1 < count && !append(piece, "\n", 1)) {
-      return write_status::write_failed;
-    }
+    if (!has_line_feed && i + 1 < count) piece.bytes[piece.used++] = '\n';
+    if (!write_full_piece(piece)) return write_status::write_failed;
   }
   if (piece.used > 0 &&
       std::fwrite(piece.bytes, 1, piece.used, output) != piece.used) {

@@ -12,17 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "keyword_sets.h"
 #include "memory_streams.h"
 #include "named_cases.h"
 
 namespace {
 
 using ::PrintTo;
+using namespace std::string_literals;
 
+// The texts laid out in a record block, whose slots the writer reads whole,
+// and written in their order.
 std::string written(const std::vector<std::string>& texts) {
+  const std::vector<char> block = record_block_of(texts);
   std::vector<const char*> sorted_list;
   sorted_list.reserve(texts.size());
-  for (const std::string& text : texts) sorted_list.push_back(text.c_str());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    sorted_list.push_back(block.data() + SLOT_SIZE * i);
+  }
   const output_stream output = open_output();
   if (!output.stream) std::abort();
   const write_status status =
@@ -51,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         line_feed_case{"LastWithoutLineFeedStaysSo", {"a\n", "b"}, "a\nb"},
         line_feed_case{"CutRecordsGetOne", {"a", "", "b\n"}, "a\n\nb\n"},
         line_feed_case{"LoneCutRecord", {"a"}, "a"},
-        line_feed_case{"CarriageReturnIsNoLineFeed", {"a\r", "b"}, "a\r\nb"}),
+        line_feed_case{"CarriageReturnIsNoLineFeed", {"a\r", "b"}, "a\r\nb"},
+        // The text ends at its NUL, wherever that lies in the slot.
+        line_feed_case{"CutAtNulKeepsNoRest", {"ab\0cd\n"s, "e\n"}, "ab\ne\n"},
+        line_feed_case{"WholeSlotsOfText",
+                       {std::string(SLOT_SIZE - 2, 'x') + "\n",
+                        std::string(SLOT_SIZE - 1, 'y')},
+                       std::string(SLOT_SIZE - 2, 'x') + "\n" +
+                           std::string(SLOT_SIZE - 1, 'y')}),
     case_name());
 
 // Keywords of 45 bytes, so that some straddle each piece boundary, then a

@@ -13,8 +13,9 @@
 //        point to, which must outlive them.
 // Fails: nothing.
 //
-// Each function reads a text only up to its NUL: the slot holds after it
-// the rest of a line cut by a NUL, or bytes never written.
+// A prefix is one word loaded from a byte of the text up to its NUL, which
+// may reach past the NUL and past the slot; record_block.h says why those
+// bytes are written. What lies past the NUL counts for nothing.
 
 #ifndef KEYSORT_SORT_KEYS_H_
 #define KEYSORT_SORT_KEYS_H_
@@ -26,6 +27,7 @@
 #include <limits>
 
 #include "record_block.h"
+#include "word_bytes.h"
 
 struct sort_key {
   std::uint64_t prefix;  // eight bytes of the record's text, big-endian
@@ -43,19 +45,22 @@ inline constexpr unsigned INDEX_SPARE_BITS =
 inline constexpr unsigned INDEX_BITS =
     std::numeric_limits<std::size_t>::digits - INDEX_SPARE_BITS;
 
-inline constexpr std::size_t PREFIX_BYTES = sizeof(std::uint64_t);
+inline constexpr std::size_t PREFIX_BYTES = WORD_BYTES;
+static_assert(PREFIX_BYTES <= BLOCK_TAIL_BYTES + 1,
+              "a prefix loaded at a last slot's NUL stays in the block");
 
 // The eight bytes of `text` from its start, those from its NUL on taken as
 // zero, read as a big-endian number: comparing two prefixes orders texts as
 // strcmp does as far as the prefixes reach, and a zero last byte says that
-// the text ended within them.
+// the text ended within them. `text` is a text of a record block, at or
+// before its NUL.
 inline std::uint64_t prefix_of(const char* text) {
-  std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < PREFIX_BYTES && text[i] != '\0'; ++i) {
-    prefix |= std::uint64_t{static_cast<unsigned char>(text[i])}
-              << (8 * (PREFIX_BYTES - 1 - i));
-  }
-  return prefix;
+  const std::uint64_t word = load_in_memory_order(text);
+  // The flag of the first NUL, alone, less one: ones in every byte before
+  // it; no flag, all ones.
+  const std::uint64_t flags = zero_byte_flags(word);
+  const std::uint64_t before_nul = ((flags & (~flags + 1)) >> 7) - 1;
+  return swap_bytes(word & before_nul);
 }
 
 inline bool text_ends_within(std::uint64_t prefix) {

@@ -38,7 +38,25 @@ struct prefix_case {
 class Prefix : public testing::TestWithParam<prefix_case> {};
 
 TEST_P(Prefix, HoldsTheTextsFirstEightBytesBigEndian) {
-  EXPECT_EQ(prefix_of(GetParam().slot.c_str()), GetParam().prefix);
+  EXPECT_EQ(prefix_of(record_block_of({GetParam().slot}).data()),
+            GetParam().prefix);
+}
+
+// A prefix is one word loaded from any byte of a text up to its NUL: from a
+// last slot's last bytes it reaches into the block's tail, which the
+// sanitizers check is there.
+TEST(Prefix, LoadedNearTheLastSlotsEndStaysInTheBlock) {
+  const std::string longest(SLOT_SIZE - 1, 'z');
+  const std::vector<char> block = record_block_of({"a\n", longest});
+  const char* const last = block.data() + SLOT_SIZE;
+  for (std::size_t offset = SLOT_SIZE - PREFIX_BYTES; offset < SLOT_SIZE;
+       ++offset) {
+    const std::size_t left = SLOT_SIZE - 1 - offset;
+    const std::uint64_t bytes_left =
+        left == 0 ? 0 : ~std::uint64_t{0} << (8 * (PREFIX_BYTES - left));
+    EXPECT_EQ(prefix_of(last + offset), 0x7a7a7a7a7a7a7a7a & bytes_left)
+        << "from byte " << offset;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -392,7 +392,8 @@ void append(std::string& text, std::initializer_list<std::string_view> pieces) {
 }  // namespace
 
 std::vector<char> record_block_of(const std::vector<std::string>& lines) {
-  std::vector<char> block(SLOT_SIZE * std::max<std::size_t>(lines.size(), 1));
+  std::vector<char> block(SLOT_SIZE * std::max<std::size_t>(lines.size(), 1) +
+                          BLOCK_TAIL_BYTES);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::memcpy(block.data() + SLOT_SIZE * i, lines[i].c_str(),
                 lines[i].size() + 1);

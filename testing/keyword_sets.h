@@ -10,7 +10,8 @@
 //        the same shape: at most SLOT_SIZE - 1 bytes each, and a NUL inside
 //        one cuts its text short while the bytes after it stay in its slot,
 //        as the rest of a line cut by a NUL does. record_block_of lays them
-//        out one per SLOT_SIZE-byte slot; keywords_file_of joins them into a
+//        out one per SLOT_SIZE-byte slot, zeros after each NUL and in the
+//        block's tail (record_block.h); keywords_file_of joins them into a
 //        file, each line's line feed written as `line_end`. Unless the shape
 //        asks for tails of any_bytes or for lines without their line feed, the
 //        lines are moreover kept lines of a file, which reads back into exactly
