@@ -85,8 +85,7 @@ const char* store_whole_lines(const char* next, const char* const end,
     // Without a line feed in its first SLOT_SIZE - 1 bytes, the line holds
     // at least SLOT_SIZE, all buffered: one more than a slot has room for
     // beside the NUL.
-    const std::size_t line_feed =
-        find_byte(next, SLOT_SIZE / WORD_BYTES, '\n');
+    const std::size_t line_feed = find_byte(next, SLOT_SIZE / WORD_BYTES, '\n');
     if (line_feed >= SLOT_SIZE - 1) {
       *status = read_status::line_too_long;
       return nullptr;
