@@ -13,10 +13,13 @@ compared byte for byte with that of `sort`.
 
 The orders are those keywords files come in, a sorted list that has been
 added to above all, and the hardest found for keysort: a sorted list with
-5% new keywords appended unsorted or 1% added at random places; k sorted
-lists dealt in turn (line i from list i % k); nearly sorted, 1% of the lines
-replaced; the organ-pipe order (the odd ranks rising, then the even ranks
-falling), also behind a shared start; ascending and descending; random,
+5% new keywords appended unsorted, one put at its top, 1% added at random
+places, or min(1000, lines // 100) added at random places (1,000 from
+100,000 lines up, 1% below); k sorted lists dealt in turn (line i from list
+i % k); nearly sorted, 1% of the lines replaced; the organ-pipe order (the
+odd ranks rising, then the even ranks falling), also behind a shared start;
+ascending and descending; the sorted list cut into runs of 1,000 lines, each
+run reversed, the runs in ascending order; random,
 with 100 distinct keywords, behind a 40-byte shared start; and keywords that
 are prefixes of one another. Random, 100-distinct and ascending files of
 10,000,000 lines are timed too.
@@ -96,6 +99,14 @@ def with_added(rng, base, added):
     return result + base[start:]
 
 
+def descending_runs(rng, n, length):
+    """The sorted list cut into runs of `length` lines, each run reversed,
+    the runs in ascending order."""
+    ranked = sorted(words(rng, n))
+    return [w for start in range(0, n, length)
+            for w in reversed(ranked[start:start + length])]
+
+
 def nearly_sorted(rng, n):
     """A sorted list with 1% of its lines replaced by random keywords."""
     result = sorted(words(rng, n))
@@ -121,6 +132,8 @@ def ascending_in_order(rng, n):
 ORDERS = {
     "sorted, 5% appended unsorted": lambda rng, n: sorted(
         words(rng, n - n // 20)) + words(rng, n // 20),
+    "sorted, one keyword put at its top": lambda rng, n: words(
+        rng, 1) + sorted(words(rng, n - 1)),
     "2 sorted, dealt in turn": k_sorted_dealt(2),
     "3 sorted, dealt in turn": k_sorted_dealt(3),
     "4 sorted, dealt in turn": k_sorted_dealt(4),
@@ -131,6 +144,7 @@ ORDERS = {
         with_shared_start(rng, n, 8)),
     "ascending": lambda rng, n: sorted(words(rng, n)),
     "descending": lambda rng, n: sorted(words(rng, n), reverse=True),
+    "descending runs of 1,000": lambda rng, n: descending_runs(rng, n, 1000),
     "random": words,
     "100 distinct, random": lambda rng, n: rng.choices(words(rng, 100), k=n),
     "40-byte shared start, random": lambda rng, n: with_shared_start(
@@ -139,6 +153,9 @@ ORDERS = {
         with_shared_start(rng, n, 40)),
     "sorted, 1% added at random places": lambda rng, n: with_added(
         rng, sorted(words(rng, n - n // 100)), words(rng, n // 100)),
+    "sorted, 1,000 inserted anywhere": lambda rng, n: with_added(
+        rng, sorted(words(rng, n - min(1000, n // 100))),
+        words(rng, min(1000, n // 100))),
     "sorted, 10% duplicates": lambda rng, n: sorted(
         (lambda w: w + rng.choices(w, k=n - len(w)))(words(rng, n * 9 // 10))),
     "prefixes of one another": lambda rng, n: [
