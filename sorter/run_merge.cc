@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assumption_check.h"
+#include "rising_run.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ merge_outcome merge_sort_runs(const char* record_block, std::size_t count,
                               sort_key* keys, sort_key* scratch) {
   if (count < MERGE_LEAST_KEYS) return merge_outcome::left_to_radix_sort;
   dealt_piles piles{};
-  if (!deal_onto_piles(record_block, count, keys, scratch, &piles)) {
+  if (!take_rising_run(record_block, count, keys, scratch, &piles) &&
+      !deal_onto_piles(record_block, count, keys, scratch, &piles)) {
     return merge_outcome::left_to_radix_sort;
   }
   const merge_plan plan = plan_merge(piles, count);

@@ -54,7 +54,7 @@ inline std::uint64_t zero_byte_flags(std::uint64_t word) {
 // word that holds it.
 inline std::size_t find_byte(const char* bytes, std::size_t words,
                              unsigned char byte) {
-  const std::uint64_t pattern = 0x0101010101010101 * byte;
+  const std::uint64_t pattern = std::uint64_t{0x0101010101010101} * byte;
   for (std::size_t word = 0; word < words; ++word) {
     const std::uint64_t flags = zero_byte_flags(
         load_in_memory_order(bytes + WORD_BYTES * word) ^ pattern);
