@@ -223,6 +223,23 @@ TEST_F(Keysort, AWriteThatFailsOnceEndsTheOutput) {
   }
 }
 
+// A file with no keyword leaves nothing to write, so /dev/full refuses no
+// write and the run succeeds; with no standard output at all, closing it
+// fails, and the run reports it as a failed write of the sorted keywords.
+TEST_F(Keysort, ClosedOutputFailsEvenWithNothingToWrite) {
+  for (const std::string& bytes : {""s, "# comment\n\n# another\n"s}) {
+    const std::string name = write_file("keywords", bytes);
+    const run_result full =
+        run({.args = {name}, .output = output_target::failing});
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.err, "");
+    const run_result closed =
+        run({.args = {name}, .output = output_target::closed});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, write_error_message());
+  }
+}
+
 TEST_F(Keysort, FileSizeLimitIsAFailedWrite) {
   const std::string name =
       write_file("keywords", keywords_file_of(keyword_set(long_list(5'000))));

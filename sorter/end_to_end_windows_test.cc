@@ -290,6 +290,93 @@ INSTANTIATE_TEST_SUITE_P(
                        true}),
     case_name());
 
+// By Windows' documentation NUL, CON, AUX, PRN, COM1-9 and LPT1-9 name
+// devices, in any case and with any extension, and a file of such a name
+// is reached only by its full path behind \\?\, which Windows takes as it
+// stands. Only NUL is run: the console and the ports wait for input
+// wherever the machine has them, and a case that waits would stall the
+// suite.
+enum class device_argument {
+  bare,       // the name alone, where the test runs and no such file is
+  in_folder,  // the full path of the file made in the scratch folder
+  verbatim,   // that path behind the prefix \\?\ that Windows does not parse
+};
+
+struct device_name_case {
+  const char* name;
+  const char* file_name;  // a real file, made in the scratch folder
+  device_argument argument;
+  bool reads_the_file;
+};
+
+// A file whose name is a device's, made and removed by its full path
+// behind \\?\, as the standard library's calls would reach the device.
+class device_named_file {
+ public:
+  device_named_file(const scratch_dir& scratch, const char* name,
+                    const std::string& bytes)
+      : path_(L"\\\\?\\" + (scratch.path() / name).wstring()) {
+    const HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
+                          &written, nullptr));
+    EXPECT_EQ(written, bytes.size());
+    CloseHandle(file);
+  }
+  ~device_named_file() { DeleteFileW(path_.c_str()); }
+  device_named_file(const device_named_file&) = delete;
+  device_named_file& operator=(const device_named_file&) = delete;
+
+ private:
+  std::wstring path_;
+};
+
+class DeviceName : public testing::TestWithParam<device_name_case> {};
+
+TEST_P(DeviceName, IsTheDeviceButBehindTheVerbatimPrefix) {
+  const scratch_dir scratch;
+  const device_named_file file(scratch, GetParam().file_name, "b\r\na\r\n");
+  const std::string in_folder =
+      utf8_string(scratch.path()) + "\\" + GetParam().file_name;
+  std::string argument;
+  switch (GetParam().argument) {
+    case device_argument::bare:
+      argument = GetParam().file_name;
+      break;
+    case device_argument::in_folder:
+      argument = in_folder;
+      break;
+    case device_argument::verbatim:
+      argument = "\\\\?\\" + in_folder;
+      break;
+  }
+  const run_result result = run_keysort({.args = {argument}}, scratch.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, GetParam().reads_the_file ? as_written("a\nb\n") : "");
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DeviceName,
+    testing::Values(
+        device_name_case{"Nul", "NUL", device_argument::bare, false},
+        device_name_case{"NulWithAnExtension", "nul.txt", device_argument::bare,
+                         false},
+        device_name_case{"NulInAFolder", "NUL", device_argument::in_folder,
+                         false},
+        device_name_case{"NulWithAnExtensionInAFolder", "nul.txt",
+                         device_argument::in_folder, false},
+        device_name_case{"NulInAnyCaseWithExtensions", "nUl.Tar.GZ",
+                         device_argument::in_folder, false},
+        device_name_case{"NulBehindTheVerbatimPrefixIsTheFile", "nul.txt",
+                         device_argument::verbatim, true},
+        // Never the console: behind the prefix the name is only a file's.
+        device_name_case{"ConBehindTheVerbatimPrefixIsTheFile", "con.txt",
+                         device_argument::verbatim, true}),
+    case_name());
+
 // Windows has no SIGPIPE: a pipe whose reader has gone refuses the write,
 // and the run fails as with any other failed write. The list is far more
 // than the pipe holds, so that the run is still writing when the reader
