@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "code_thresholds.h"
+#include "dealt_layout.h"
 #include "keyword_set_tables.h"
 #include "keyword_sets.h"
 #include "named_cases.h"
@@ -52,31 +53,8 @@ dealing deal(const std::vector<std::string>& lines) {
     }
     return result;
   }
-  std::vector<std::size_t> seen(count);
-  std::size_t from = 0;
-  for (std::size_t pile = 0; pile < result.piles.open; ++pile) {
-    const std::size_t end = from + result.piles.sizes[pile];
-    for (std::size_t place = from + 1; place < end; ++place) {
-      if (!sorted_before(block.data(), scratch[place - 1], scratch[place], 0)) {
-        result.failure = "pile " + std::to_string(pile) +
-                         " out of order at its key " +
-                         std::to_string(place - from);
-        return result;
-      }
-    }
-    from = end;
-  }
-  if (from + result.piles.strays != count) {
-    result.failure = "the piles and the strays hold " +
-                     std::to_string(from + result.piles.strays) + " keys";
-    return result;
-  }
-  for (const sort_key& key : scratch) {
-    if (key.index >= count || seen[key.index]++ > 0) {
-      result.failure = "index " + std::to_string(key.index) + " lost or twice";
-      return result;
-    }
-  }
+  result.failure = check_dealt_layout(block.data(), count, scratch.data(),
+                                      result.piles);
   return result;
 }
 
