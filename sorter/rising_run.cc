@@ -8,16 +8,21 @@ int compare_first(const char* record_block, const sort_key& a,
 }
 
 // The run's equal texts stand in file order, the earlier first; the sorted
-// list has the later first.
+// list has the later first. Texts of different prefixes differ, so most
+// neighbours are told apart without reading their records.
 void order_ties(const char* record_block, sort_key* run, std::size_t size) {
   std::size_t tie = 0;
-  while (tie < size) {
-    std::size_t end = tie + 1;
-    while (end < size && compare_first(record_block, run[tie], run[end]) == 0) {
-      ++end;
+  while (++tie < size) {
+    if (run[tie].prefix != run[tie - 1].prefix ||
+        compare_first(record_block, run[tie], run[tie - 1]) != 0) {
+      continue;
     }
-    if (end - tie > 1) order_equal_texts(run + tie, end - tie);
-    tie = end;
+    const std::size_t first = tie - 1;
+    while (tie + 1 < size && run[tie + 1].prefix == run[first].prefix &&
+           compare_first(record_block, run[tie + 1], run[first]) == 0) {
+      ++tie;
+    }
+    order_equal_texts(run + first, tie + 1 - first);
   }
 }
 
@@ -28,14 +33,21 @@ bool take_rising_run(const char* record_block, std::size_t count,
                      dealt_piles* piles) {
   // The run fills the scratch from its front and the strays from its back;
   // together they hold no more keys than were taken, so they never meet.
+  // The run holds a key from the first one taken on: a key that leaves it
+  // leaves it one before, or is replaced.
   std::size_t run_end = 0;
   std::size_t strays_begin = count;
   bool ties = false;
-  for (std::size_t place = count; place-- > 0;) {
+  if (count > 0) scratch[run_end++] = keys[count - 1];
+  for (std::size_t place = count - 1; place-- > 0;) {
     const sort_key& key = keys[place];
-    const int after_last =
-        run_end == 0 ? 1
-                     : compare_first(record_block, key, scratch[run_end - 1]);
+    const sort_key& last = scratch[run_end - 1];
+    // Most keys of a file this is for rise by their prefix alone.
+    if (key.prefix > last.prefix) {
+      scratch[run_end++] = key;
+      continue;
+    }
+    const int after_last = compare_first(record_block, key, last);
     if (after_last >= 0) {
       ties = ties || after_last == 0;
       scratch[run_end++] = key;
