@@ -49,17 +49,37 @@ TEST(ShapeBytes, DrawnShapesDrawBackFromTheirBytes) {
   }
 }
 
-// The command keeps a file that draws its shape as it is, and bytes of
-// another shape still lead to the shape asked for.
+// The bytes of a seeded engine's draws, each in the width draw_from reads.
+std::string engine_bytes(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  static_cast<void>(drawn_shape(
+      [&](std::size_t bound) {
+        const std::size_t value = random() % bound;
+        for (std::size_t byte = draw_width(bound); byte-- > 0;) {
+          bytes.push_back(static_cast<char>(value >> (8 * byte) & 0xff));
+        }
+        return value;
+      },
+      DRAWN_RECORDS_MOST));
+  return bytes;
+}
+
+// The command keeps a file that draws its shape as it is, though other
+// draws give that shape too, and bytes of another shape still lead to the
+// shape asked for.
 TEST(ShapeBytes, PreferredDrawsAreKeptWhereTheyLeadToTheShape) {
-  const keyword_set_shape& first = kept_structures().front().shape;
-  const std::optional<std::string> bytes =
-      bytes_drawing(first, DRAWN_RECORDS_MOST);
-  ASSERT_TRUE(bytes.has_value());
-  EXPECT_EQ(bytes_drawing(first, DRAWN_RECORDS_MOST, *bytes), bytes);
+  for (std::uint32_t seed = 0; seed < 4; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string bytes = engine_bytes(seed);
+    EXPECT_EQ(bytes_drawing(shape_drawn_from(bytes, DRAWN_RECORDS_MOST),
+                            DRAWN_RECORDS_MOST, bytes),
+              bytes);
+  }
+  const std::string other = engine_bytes(0);
   for (const kept_structure& kept : kept_structures()) {
     SCOPED_TRACE(kept.name);
-    expect_round_trip(kept.shape, *bytes);
+    expect_round_trip(kept.shape, other);
   }
 }
 
