@@ -4,8 +4,9 @@
 // (keyword_set_tables.h): each order case at counts around the sizes where
 // the code changes its way, every shape of every family, and a sweep of
 // shapes drawn from fixed seeds; and the kept inputs of the structure-aware
-// fuzz target. Each check runs on each kind of set on its own, so that a
-// failure names what failed and on which set.
+// fuzz target, each of which must still draw the shape its name says. Each
+// check runs on each kind of set on its own, so that a failure names what
+// failed and on which set.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,14 @@
 #include <filesystem>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "code_thresholds.h"
 #include "drawn_shapes.h"
+#include "kept_structures.h"
 #include "keyword_set_tables.h"
 #include "keyword_sets.h"
 #include "named_cases.h"
@@ -175,6 +178,42 @@ TEST(Fuzz, EveryKeptStructurePassesTheChecks) {
     ++replayed;
   }
   EXPECT_GT(replayed, 0u) << "nothing to replay in " << dir;
+}
+
+// The kept inputs are read through the draws, whose lists follow the code's
+// constants, so a changed constant can make one draw another shape than its
+// name says while it still passes the checks.
+TEST(Fuzz, EveryKeptStructureDrawsItsShape) {
+  const std::filesystem::path dir =
+      std::filesystem::path(KEYSORT_FUZZ_DIR) / "structures";
+  const std::string rewrite =
+      std::string("; run ") + KEPT_STRUCTURES_COMMAND +
+      " from the source folder to write the kept inputs from the table";
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    files.insert(utf8_string(entry.path().filename()));
+  }
+  std::set<std::string> named;
+  for (const kept_structure& kept : kept_structures()) {
+    named.insert(kept.name);
+    if (!files.contains(kept.name)) {
+      ADD_FAILURE() << kept.name << " of testing/kept_structures.cc is not in "
+                    << dir << rewrite;
+      continue;
+    }
+    const keyword_set_shape drawn =
+        shape_drawn_from(read_file(dir / kept.name), DRAWN_RECORDS_MOST);
+    EXPECT_TRUE(drawn == kept.shape)
+        << kept.name << " draws " << describe(drawn) << ", not "
+        << describe(kept.shape) << rewrite;
+  }
+  for (const std::string& file : files) {
+    EXPECT_TRUE(named.contains(file))
+        << file << " in " << dir
+        << " has no entry in testing/kept_structures.cc: add the shape its "
+           "name says, then run "
+        << KEPT_STRUCTURES_COMMAND;
+  }
 }
 
 }  // namespace

@@ -93,8 +93,12 @@ keyword_set_shape drawn_shape(const shape_draws& draw,
   return shape;
 }
 
+std::size_t draw_width(std::size_t bound) {
+  return bound <= 256 ? 1 : bound <= 65536 ? 2 : 4;
+}
+
 std::size_t draw_from(byte_draws& bytes, std::size_t bound) {
-  const std::size_t width = bound <= 256 ? 1 : bound <= 65536 ? 2 : 4;
+  const std::size_t width = draw_width(bound);
   std::size_t value = 0;
   for (std::size_t i = 0; i < width && bytes.size > 0; ++i) {
     value = value << 8 | *bytes.data;
@@ -102,4 +106,12 @@ std::size_t draw_from(byte_draws& bytes, std::size_t bound) {
     --bytes.size;
   }
   return value % bound;
+}
+
+keyword_set_shape shape_drawn_from(std::string_view bytes,
+                                   std::size_t max_records) {
+  byte_draws draws{reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                   bytes.size()};
+  return drawn_shape([&](std::size_t bound) { return draw_from(draws, bound); },
+                     max_records);
 }

@@ -7,15 +7,17 @@
 //        `max_records` records, each parameter drawn in turn, mostly from
 //        values near the code's thresholds (code_thresholds.h) and the
 //        eight-byte boundaries; draws of 0 throughout give a small plain
-//        shape. draw_from takes one draw from bytes.
+//        shape. draw_from takes one draw from bytes, in draw_width(bound)
+//        bytes; shape_drawn_from reads all of an input's bytes so.
 // Owns:  everything returned is a value.
 //
 // The kept inputs of the structure-aware fuzz target (fuzz/structures) are
 // read through these draws in their order, each named for the shape it
-// gives: a change to the draws, or to the lists of code_thresholds.h they
-// pick from, changes the shapes those inputs give, and whoever makes it
-// writes the kept inputs again, so that each still gives the shape its
-// name says.
+// gives, which kept_structures.h holds. A change to the draws, or to the
+// lists of code_thresholds.h they pick from, changes the shapes those
+// inputs give; the test Fuzz.EveryKeptStructureDrawsItsShape then fails,
+// and the command it names, build/release/keysort_kept_structures
+// fuzz/structures, writes them again from that table.
 
 #ifndef KEYSORT_TESTING_DRAWN_SHAPES_H_
 #define KEYSORT_TESTING_DRAWN_SHAPES_H_
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "keyword_sets.h"
 
@@ -39,6 +42,10 @@ struct byte_draws {
   std::size_t size;
 };
 
+std::size_t draw_width(std::size_t bound);
 std::size_t draw_from(byte_draws& bytes, std::size_t bound);
+
+keyword_set_shape shape_drawn_from(std::string_view bytes,
+                                   std::size_t max_records);
 
 #endif  // KEYSORT_TESTING_DRAWN_SHAPES_H_

@@ -183,6 +183,8 @@ struct keyword_set_shape {
   std::size_t line_feed_dropped_every = 0;
   bool last_without_line_feed = false;
   std::uint32_t seed = 1;
+
+  bool operator==(const keyword_set_shape&) const = default;
 };
 
 std::vector<std::string> keyword_set(const keyword_set_shape& shape);

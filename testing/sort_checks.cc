@@ -168,10 +168,8 @@ std::string check_keyword_set(const std::vector<std::string>& lines) {
 }
 
 std::string check_drawn_set(const std::uint8_t* data, std::size_t size) {
-  byte_draws bytes{data, size};
-  const keyword_set_shape shape =
-      drawn_shape([&](std::size_t bound) { return draw_from(bytes, bound); },
-                  DRAWN_RECORDS_MOST);
+  const keyword_set_shape shape = shape_drawn_from(
+      {reinterpret_cast<const char*>(data), size}, DRAWN_RECORDS_MOST);
   const std::string failure = check_keyword_set(keyword_set(shape));
   return failure.empty() ? "" : describe(shape) + ": " + failure;
 }
