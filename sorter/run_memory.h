@@ -17,7 +17,7 @@
 //        memory runs out or the block's size would not fit in a size_t.
 //
 // The regions, in bytes from the block's start, on a 64-bit system (keys
-// and nodes of 16 and 24 bytes, pointers and ranks of 8), and when each step
+// and nodes of 16 and 24 bytes, pointers of 8), and when each step
 // frees them for the next:
 //
 //   region    at           used by                     free once
@@ -76,7 +76,7 @@ bool allocate_run_memory(std::size_t count, run_memory* memory);
 
 sort_key* start_keys(const run_memory& memory);
 sort_key* start_scratch(const run_memory& memory);
-std::size_t* start_path(const run_memory& memory);
+keyword_node** start_path(const run_memory& memory);
 const char** start_list(const run_memory& memory);
 
 // Inline, as the builder asks for them once a record or more: the nodes

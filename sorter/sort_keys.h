@@ -6,7 +6,8 @@
 //        that every text shares, which the functions read as a record block
 //        whose texts begin there; indices are those of the records.
 // Out:   make_keys and load_prefixes fill keys; compare_texts and
-//        sorted_before order them; order_equal_texts puts keys of equal
+//        sorted_before order them, and compare_with_prefixes any two texts
+//        whose prefixes are known; order_equal_texts puts keys of equal
 //        texts in the order of the sorted list; shared_start says how many
 //        bytes at the start every text shares, where that is eight or more.
 // Owns:  nothing: the keys are the caller's, and read the records they
@@ -71,14 +72,24 @@ inline const char* text_of(const char* record_block, const sort_key& key) {
   return record_block + SLOT_SIZE * key.index;
 }
 
+// How text `a` sorts against text `b`, as strcmp tells, given the prefixes
+// of both: the records are read only where the prefixes are equal.
+inline int compare_with_prefixes(const char* a, std::uint64_t a_prefix,
+                                 const char* b, std::uint64_t b_prefix) {
+  if (a_prefix != b_prefix) return a_prefix < b_prefix ? -1 : 1;
+  if (text_ends_within(a_prefix)) return 0;  // the texts are equal
+  return std::strcmp(a + PREFIX_BYTES, b + PREFIX_BYTES);
+}
+
 // How the text of `a` sorts against that of `b`, as strcmp tells, when the
 // two agree before `offset` and their prefixes hold their bytes from there.
 inline int compare_texts(const char* record_block, const sort_key& a,
                          const sort_key& b, std::size_t offset) {
+  // Decided by the prefixes alone, as most comparisons are, before the
+  // records' places are worked out.
   if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-  if (text_ends_within(a.prefix)) return 0;  // the texts are equal
-  return std::strcmp(text_of(record_block, a) + offset + PREFIX_BYTES,
-                     text_of(record_block, b) + offset + PREFIX_BYTES);
+  return compare_with_prefixes(text_of(record_block, a) + offset, a.prefix,
+                               text_of(record_block, b) + offset, b.prefix);
 }
 
 // The order of the sorted list, the one rule that the merge, the radix sort

@@ -1,12 +1,14 @@
 #include "tree_builder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "assumption_check.h"
 #include "record_block.h"
 #include "record_sort.h"
+#include "sort_keys.h"
 
 namespace {
 
@@ -46,11 +48,17 @@ bool link_monotone(const char* record_block, std::size_t count,
   int way = 0;  // 1 rising, -1 falling, 0 all equal so far
   keyword_node* run_first = nullptr;
   keyword_node* previous = nullptr;
+  std::uint64_t previous_prefix = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const char* const text = text_at(record_block, i);
     keyword_node* const node =
         ::new (node_storage(memory, i)) keyword_node{nullptr, nullptr, text};
-    const int order = previous ? std::strcmp(text, previous->text) : 0;
+    const std::uint64_t prefix = prefix_of(text);
+    const int order = previous
+                          ? compare_with_prefixes(text, prefix, previous->text,
+                                                  previous_prefix)
+                          : 0;
+    previous_prefix = prefix;
     if (order > 0 && way >= 0) {
       way = 1;
       run_first->right = node;
@@ -94,21 +102,20 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
   if (!sort_records(record_block, count, keys, start_scratch(memory))) {
     return false;
   }
-  // The path holds ranks, node r being node_at(memory, r).
-  std::size_t* const path = start_path(memory);
+  keyword_node** const path = start_path(memory);
   std::size_t depth = 0;
   for (std::size_t rank = count; rank-- > 0;) {
     const char* const text = text_at(record_block, keys[rank].index);
     keyword_node* const node =
         ::new (node_storage(memory, rank)) keyword_node{nullptr, nullptr, text};
-    while (depth > 0 && node_at(memory, path[depth - 1])->text > text) {
-      node->right = node_at(memory, path[--depth]);
+    while (depth > 0 && path[depth - 1]->text > text) {
+      node->right = path[--depth];
     }
-    if (depth > 0) node_at(memory, path[depth - 1])->left = node;
+    if (depth > 0) path[depth - 1]->left = node;
     check_assumption(depth < count - rank, "the path fits its entries");
-    path[depth++] = rank;
+    path[depth++] = node;
   }
-  *root = count > 0 ? node_at(memory, path[0]) : nullptr;
+  *root = count > 0 ? path[0] : nullptr;
   return true;
 }
 
