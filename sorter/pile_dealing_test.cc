@@ -53,8 +53,8 @@ dealing deal(const std::vector<std::string>& lines) {
     }
     return result;
   }
-  result.failure = check_dealt_layout(block.data(), count, scratch.data(),
-                                      result.piles);
+  result.failure =
+      check_dealt_layout(block.data(), count, scratch.data(), result.piles);
   return result;
 }
 
