@@ -85,8 +85,8 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
         if (beats(loser[node], top)) std::swap(loser[node], top);
       }
     }
-    std::remove(left, left + lefts, top);
-    --lefts;
+    lefts =
+        static_cast<std::size_t>(std::remove(left, left + lefts, top) - left);
   }
   if (lefts == 2) {
     merge_two(record_block, runs[left[0]], runs[left[1]], out,
