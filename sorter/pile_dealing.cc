@@ -37,9 +37,8 @@ const sort_key& below_last(const pile_end& end, std::size_t depth) {
 
 // The state of the dealing: the piles open, in `by_last` from the greatest
 // last text to the smallest, which they stay in (see put_on_open_pile), so
-// that the first fit there is the best; how many keys went to each pile and
-// how many are strays (sizes[STRAY]); and which piles took a key equal to
-// their last.
+// that the first fit there is the best; and how many keys went to each pile
+// and how many are strays (sizes[STRAY]).
 struct dealing_state {
   const char* record_block;
   sort_key* keys;
@@ -53,7 +52,6 @@ struct dealing_state {
   // The piles that took the last keys, the latest first.
   std::size_t recent[PILE_END_KEYS - 1];
   std::size_t sizes[MERGE_PILES + 1];
-  bool ties[MERGE_PILES];
 };
 
 int compare_first(const char* record_block, const sort_key& a,
@@ -71,7 +69,6 @@ inline void put_on_pile(dealing_state& deal, std::size_t pile,
   end.place[end.top] = place;
   end.known = std::min(end.known + 1, PILE_END_KEYS);
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
-  deal.ties[pile] = deal.ties[pile] || tie;
   if (deal.recent[0] != pile) {
     // Shifted one by one, in plain moves: a copy of the block is a call to
     // memmove, paid for nearly every key of lists dealt in turn.
@@ -204,45 +201,50 @@ std::size_t turn_fall(const char* record_block, sort_key* keys,
   return low;
 }
 
-// Gathers the dealt keys into the scratch array, clean but for the marks of
-// ties: pile after pile from the front, each in the order dealt, so rising;
-// and the strays at the back. On return next[pile] is where the pile ends.
-void gather(const dealing_state& deal, std::size_t count, sort_key* scratch,
-            std::size_t* next) {
+// Puts the run of equal texts that a pile holds at [first, end) of the
+// scratch array, in file order, in the order of the sorted list.
+void order_equal_run(sort_key* scratch, std::size_t first, std::size_t end) {
+  if (end - first > 1) order_equal_texts(scratch + first, end - first);
+}
+
+// Gathers the dealt keys into the scratch array, clean: pile after pile
+// from the front, each in the order dealt, so rising, and each run of equal
+// texts on it, which the dealing marked, put in the order of the sorted
+// list as the key after it comes; and the strays at the back.
+void gather(const dealing_state& deal, std::size_t count, sort_key* scratch) {
+  // Where each pile starts, where its next key goes, and where its last run
+  // of equal texts starts.
+  std::size_t first[MERGE_PILES];
+  std::size_t next[MERGE_PILES];
+  std::size_t run_first[MERGE_PILES];
   std::size_t start = 0;
   for (std::size_t pile = 0; pile < deal.open; ++pile) {
-    next[pile] = start;
+    first[pile] = run_first[pile] = next[pile] = start;
     start += deal.sizes[pile];
   }
   std::size_t stray_next = count;
   for (std::size_t place = count; place-- > 0;) {
     sort_key key = deal.keys[place];
     const std::size_t pile = (key.index & PILE_FIELD) >> INDEX_BITS;
+    const bool tie = (key.index & TIE_MARK) != 0;
+    key.index &= INDEX_MASK;
     if (pile == STRAY) {
-      key.index &= INDEX_MASK;
       scratch[--stray_next] = key;
-    } else {
-      key.index &= INDEX_MASK | TIE_MARK;
-      scratch[next[pile]++] = key;
+      continue;
+    }
+    const std::size_t at = next[pile]++;
+    scratch[at] = key;
+    // A mark says that the key before it on its pile is equal, so a pile's
+    // first key has none: setting keys aside never takes a pile's first.
+    check_assumption(!tie || at > first[pile],
+                     "a pile's first key carries no tie mark");
+    if (!tie) {
+      order_equal_run(scratch, run_first[pile], at);
+      run_first[pile] = at;
     }
   }
-}
-
-// Puts each run of equal texts on a pile, which the dealing marked, in the
-// order of the sorted list, and clears the marks.
-void order_ties(sort_key* pile, std::size_t size) {
-  // A mark says that the key below is equal, so a pile's first key has
-  // none to clear: setting keys aside never takes a pile's first one.
-  check_assumption(size == 0 || (pile[0].index & TIE_MARK) == 0,
-                   "a pile's first key carries no tie mark");
-  std::size_t run = 0;
-  while (run < size) {
-    std::size_t end = run + 1;
-    while (end < size && (pile[end].index & TIE_MARK) != 0) {
-      pile[end++].index &= INDEX_MASK;
-    }
-    if (end - run > 1) order_equal_texts(pile + run, end - run);
-    run = end;
+  for (std::size_t pile = 0; pile < deal.open; ++pile) {
+    order_equal_run(scratch, run_first[pile], next[pile]);
   }
 }
 
@@ -281,12 +283,9 @@ bool deal_onto_piles(const char* record_block, std::size_t count,
       return false;
     }
   }
-  std::size_t pile_end_at[MERGE_PILES];
-  gather(deal, count, scratch, pile_end_at);
+  gather(deal, count, scratch);
   piles->open = deal.open;
   for (std::size_t pile = 0; pile < deal.open; ++pile) {
-    sort_key* const first = scratch + pile_end_at[pile] - deal.sizes[pile];
-    if (deal.ties[pile]) order_ties(first, deal.sizes[pile]);
     piles->sizes[pile] = deal.sizes[pile];
   }
   piles->strays = deal.sizes[STRAY];
