@@ -16,17 +16,17 @@ constexpr std::size_t POINTER_BYTES = sizeof(const char*);
 // Node r starts at or after key r does, so it lies over no key of a rank
 // below r, which the builder has still to read.
 static_assert(NODE_BYTES >= KEY_BYTES);
-constexpr std::size_t PATH_ENTRY_BYTES = sizeof(keyword_node*);
+constexpr std::size_t PATH_STEP_BYTES = sizeof(path_step);
 // The path and the list start where the nodes end, aligned as they need.
 static_assert(NODE_BYTES % alignof(const char*) == 0 &&
-              NODE_BYTES % alignof(keyword_node*) == 0);
+              NODE_BYTES % alignof(path_step) == 0);
 // The scratch starts where the keys end.
 static_assert(alignof(sort_key) <= alignof(std::max_align_t));
 
 // Room for the keys and the scratch side by side, and for the nodes with
 // the list, or the path, behind them.
 constexpr std::size_t BYTES_PER_RECORD = std::max(
-    2 * KEY_BYTES, NODE_BYTES + std::max(POINTER_BYTES, PATH_ENTRY_BYTES));
+    2 * KEY_BYTES, NODE_BYTES + std::max(POINTER_BYTES, PATH_STEP_BYTES));
 
 std::byte* byte_at(const run_memory& memory, std::size_t offset) {
   return memory.block.get() + offset;
@@ -64,9 +64,9 @@ sort_key* start_scratch(const run_memory& memory) {
                                   memory.count);
 }
 
-keyword_node** start_path(const run_memory& memory) {
-  return start_array_at<keyword_node*>(
-      byte_at(memory, NODE_BYTES * memory.count), memory.count);
+path_step* start_path(const run_memory& memory) {
+  return start_array_at<path_step>(byte_at(memory, NODE_BYTES * memory.count),
+                                   memory.count);
 }
 
 const char** start_list(const run_memory& memory) {

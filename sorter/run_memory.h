@@ -76,7 +76,12 @@ bool allocate_run_memory(std::size_t count, run_memory* memory);
 
 sort_key* start_keys(const run_memory& memory);
 sort_key* start_scratch(const run_memory& memory);
-keyword_node** start_path(const run_memory& memory);
+// A node on the path the builder links the tree along.
+struct path_step {
+  keyword_node* node;
+};
+
+path_step* start_path(const run_memory& memory);
 const char** start_list(const run_memory& memory);
 
 // Inline, as the builder asks for them once a record or more: the nodes

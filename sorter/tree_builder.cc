@@ -102,20 +102,20 @@ bool link_in_sorted_order(const char* record_block, std::size_t count,
   if (!sort_records(record_block, count, keys, start_scratch(memory))) {
     return false;
   }
-  keyword_node** const path = start_path(memory);
+  path_step* const path = start_path(memory);
   std::size_t depth = 0;
   for (std::size_t rank = count; rank-- > 0;) {
     const char* const text = text_at(record_block, keys[rank].index);
     keyword_node* const node =
         ::new (node_storage(memory, rank)) keyword_node{nullptr, nullptr, text};
-    while (depth > 0 && path[depth - 1]->text > text) {
-      node->right = path[--depth];
+    while (depth > 0 && path[depth - 1].node->text > text) {
+      node->right = path[--depth].node;
     }
-    if (depth > 0) path[depth - 1]->left = node;
+    if (depth > 0) path[depth - 1].node->left = node;
     check_assumption(depth < count - rank, "the path fits its entries");
-    path[depth++] = node;
+    path[depth++] = path_step{node};
   }
-  *root = count > 0 ? path[0] : nullptr;
+  *root = count > 0 ? path[0].node : nullptr;
   return true;
 }
 
