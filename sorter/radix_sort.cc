@@ -162,9 +162,12 @@ void settle(radix_sort_state& sort, bool in_scratch, std::size_t begin,
 // agree on the whole prefix, so it goes on from the next eight bytes, which
 // are loaded; a bucket whose texts ended within the prefix is done. The
 // greatest buckets wait deepest, so that the smallest texts are sorted
-// first.
+// first. While the values are found, each key's prefix is replaced by its
+// value's slot in the table, so that each key is looked up there once:
+// its bucket is then its slot's rank. Where the values are too many, the
+// prefixes are put back.
 bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
-                         const sort_key* from, sort_key* to) {
+                         sort_key* from, sort_key* to) {
   constexpr std::uint16_t FREE = 0xffff;
   std::uint64_t slot_prefix[VALUE_SLOTS];
   std::uint16_t slot_rank[VALUE_SLOTS];
@@ -182,20 +185,26 @@ bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
   std::size_t distinct = 0;
   for (std::size_t i = 0; i < group.count; ++i) {
     const std::size_t slot = slot_for(from[i].prefix);
-    if (slot_rank[slot] != FREE) continue;
-    if (distinct == VALUE_GROUP_MOST_VALUES) return false;
-    slot_prefix[slot] = from[i].prefix;
-    slot_rank[slot] = 0;
-    values[distinct++] = from[i].prefix;
+    if (slot_rank[slot] == FREE) {
+      if (distinct == VALUE_GROUP_MOST_VALUES) {
+        for (std::size_t j = 0; j < i; ++j) {
+          from[j].prefix = slot_prefix[from[j].prefix];
+        }
+        return false;
+      }
+      slot_prefix[slot] = from[i].prefix;
+      slot_rank[slot] = 0;
+      values[distinct++] = from[i].prefix;
+    }
+    from[i].prefix = slot;
   }
   std::sort(values, values + distinct);
   for (std::size_t v = 0; v < distinct; ++v) {
     slot_rank[slot_for(values[v])] = static_cast<std::uint16_t>(v);
   }
   std::size_t ends[VALUE_GROUP_MOST_VALUES];
-  distribute(
-      from, group.count, to + group.begin, distinct, ends,
-      [&](const sort_key& key) { return slot_rank[slot_for(key.prefix)]; });
+  distribute(from, group.count, to + group.begin, distinct, ends,
+             [&](const sort_key& key) { return slot_rank[key.prefix]; });
   for (std::size_t v = distinct; v-- > 0;) {
     const std::size_t begin = group.begin + (v == 0 ? 0 : ends[v - 1]);
     const std::size_t size = group.begin + ends[v] - begin;
