@@ -113,17 +113,29 @@ std::uint64_t prefix_differences(const sort_key* keys, std::size_t count) {
   return differ;
 }
 
-// Moves the `count` keys of `from`, stably, to the same places of `to`,
-// bucket by bucket in the order of bucket_of, which is below `buckets`.
-// On return ends[b] is where bucket b ends in `to`, counted from `to`.
+// The least and the greatest bucket that some key went to.
+struct bucket_range {
+  std::size_t least;
+  std::size_t greatest;
+};
+
+// Moves the `count` keys of `from`, one or more, stably, to the same places
+// of `to`, bucket by bucket in the order of bucket_of, which is below
+// `buckets`, and returns the range of buckets used. On return ends[b] is
+// where bucket b ends in `to`, counted from `to`, for each b in that range;
+// outside it the buckets are empty, and only the range is summed, so that
+// a group whose keys fill few buckets walks only those.
 template <typename bucket_function>
-void distribute(const sort_key* from, std::size_t count, sort_key* to,
-                std::size_t buckets, std::size_t* ends,
-                bucket_function bucket_of) {
+bucket_range distribute(const sort_key* from, std::size_t count, sort_key* to,
+                        std::size_t buckets, std::size_t* ends,
+                        bucket_function bucket_of) {
   std::fill(ends, ends + buckets, std::size_t{0});
   for (std::size_t i = 0; i < count; ++i) ++ends[bucket_of(from[i])];
+  bucket_range used{0, buckets - 1};
+  while (ends[used.least] == 0) ++used.least;
+  while (ends[used.greatest] == 0) --used.greatest;
   std::size_t start = 0;
-  for (std::size_t b = 0; b < buckets; ++b) {
+  for (std::size_t b = used.least; b <= used.greatest; ++b) {
     const std::size_t size = ends[b];
     ends[b] = start;
     start += size;
@@ -131,6 +143,7 @@ void distribute(const sort_key* from, std::size_t count, sort_key* to,
   for (std::size_t i = 0; i < count; ++i) {
     to[ends[bucket_of(from[i])]++] = from[i];
   }
+  return used;
 }
 
 // The group's keys, in order, are put at their places in the key array.
@@ -229,13 +242,14 @@ void sort_group(radix_sort_state& sort, pending_group group) {
   sort_key* const from =
       (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
   sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
+  std::uint64_t differ = 0;
   for (;;) {
     if (group.count <= INSERTION_SORT_MOST) {
       insertion_sort(sort.record_block, from, group.count, group.offset);
       finish(sort, group.in_scratch, group.begin, group.count);
       return;
     }
-    const std::uint64_t differ = prefix_differences(from, group.count);
+    differ = prefix_differences(from, group.count);
     if (differ != 0) break;
     if (text_ends_within(from->prefix)) {
       settle(sort, group.in_scratch, group.begin, group.count, group.offset,
@@ -249,19 +263,21 @@ void sort_group(radix_sort_state& sort, pending_group group) {
       distribute_by_value(sort, group, from, to)) {
     return;
   }
-  // Before the first bit that differs, all prefixes agree.
-  const std::size_t position = static_cast<std::size_t>(std::countl_zero(
-                                   prefix_differences(from, group.count))) /
-                               8;
+  // Before the first bit that differs, all prefixes agree; a distribution
+  // by whole prefixes that did not take the group left them as they were.
+  const std::size_t position =
+      static_cast<std::size_t>(std::countl_zero(differ)) / 8;
   std::size_t ends[RADIX];
-  distribute(from, group.count, to + group.begin, RADIX, ends,
-             [position](const sort_key& key) {
-               return byte_of(key.prefix, position);
-             });
+  const bucket_range used =
+      distribute(from, group.count, to + group.begin, RADIX, ends,
+                 [position](const sort_key& key) {
+                   return byte_of(key.prefix, position);
+                 });
   // Each bucket's texts agree one byte further; those of byte 0 ended
   // there and are equal.
-  for (std::size_t byte = RADIX; byte-- > 0;) {
-    const std::size_t begin = group.begin + (byte == 0 ? 0 : ends[byte - 1]);
+  for (std::size_t byte = used.greatest + 1; byte-- > used.least;) {
+    const std::size_t begin =
+        group.begin + (byte == used.least ? 0 : ends[byte - 1]);
     const std::size_t size = group.begin + ends[byte] - begin;
     if (size == 0) continue;
     settle(sort, !group.in_scratch, begin, size, group.offset, byte == 0);
