@@ -81,6 +81,8 @@ TEST_P(Strays, AreFewWhereASortedListWasAddedTo) {
 }
 
 constexpr std::size_t LIST = 3000;
+// Keywords put in together, each of which, and one beside it, may stray.
+constexpr std::size_t ADDED = 4;
 
 INSTANTIATE_TEST_SUITE_P(
     RisingRun, Strays,
@@ -101,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         stray_case{
             "KeywordsAboveTheirPlaceInARow",
             with_at(sorted_list(LIST), 100, {"x\n", "y\n", "z\n", "zz\n"}),
-            2 * 4},
+            2 * ADDED},
         stray_case{
             "KeywordsAboveTheirPlaceFalling",
             with_at(sorted_list(LIST), 100, {"zz\n", "z\n", "y\n", "x\n"}),
-            2 * 4},
+            2 * ADDED},
         // Equal texts in the run stand the later first, those among the
         // strays anyhow, for the merge to order.
         stray_case{"RepeatsOfOneKeyword",
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         stray_case{"RepeatsAboveTheirPlace",
                    with_at(sorted_list(LIST), 100,
                            {"k02000\n", "k02000\n", "k00099\n", "k02000\n"}),
-                   2 * 4}),
+                   2 * ADDED}),
     case_name());
 
 // More than one key in GIVE_UP_STRAY_SHARE a stray gives up, once
