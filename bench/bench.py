@@ -26,7 +26,7 @@ ascending and descending; the sorted list cut into runs of 1,000 lines, each
 run reversed, the runs in ascending order; random, with 100 distinct
 keywords, behind a 40-byte shared start; and keywords that are prefixes of
 one another. Random, 100-distinct and ascending files of 10,000,000 lines
-are timed too. Every generated line is lowercase letters.
+are timed too. Every generated line is letters and digits.
 
 With --second, a second keysort binary (for example a build with a piece of
 the sort switched off) is timed and counted beside the first on every file,
@@ -81,12 +81,13 @@ import time
 SIZES = (1_000, 100_000, 1_000_000)
 HUGE = 10_000_000
 HUGE_ORDERS = ("random", "100 distinct, random", "ascending, made in order")
-LETTERS = string.ascii_lowercase
+# Upper and lower case letters and digits, as keywords are.
+CHARACTERS = string.ascii_letters + string.digits
 
 
 def words(rng, count):
-    """Random lowercase keywords of 4 to 20 letters."""
-    return ["".join(rng.choices(LETTERS, k=rng.randint(4, 20)))
+    """Random keywords of 4 to 20 letters and digits."""
+    return ["".join(rng.choices(CHARACTERS, k=rng.randint(4, 20)))
             for _ in range(count)]
 
 
@@ -107,8 +108,8 @@ def organ_pipe(ranked):
 
 
 def with_shared_start(rng, n, length):
-    """Random keywords after the same `length` random letters."""
-    start = "".join(rng.choices(LETTERS, k=length))
+    """Random keywords after the same `length` random characters."""
+    start = "".join(rng.choices(CHARACTERS, k=length))
     return [start + w for w in words(rng, n)]
 
 
@@ -148,8 +149,8 @@ def ascending_in_order(rng, n):
         start = []
         for _ in range(7):
             value, digit = divmod(value, 26)
-            start.append(LETTERS[digit])
-        tail = "".join(rng.choices(LETTERS, k=rng.randint(0, 10)))
+            start.append(string.ascii_lowercase[digit])
+        tail = "".join(rng.choices(CHARACTERS, k=rng.randint(0, 10)))
         yield "".join(reversed(start)) + tail
 
 

@@ -18,15 +18,59 @@ std::size_t keys_in(const merge_run* runs, std::size_t count) {
   return keys;
 }
 
+// How many of the keys of `run`, from its next, come before `key` in the
+// sorted list: found by doubling a step, then halving it.
+std::size_t keys_before(const char* record_block, const merge_run& run,
+                        const sort_key& key) {
+  const std::size_t size = size_of(run);
+  std::size_t below = 0;  // run.next[below - 1] comes before key, or none
+  std::size_t step = 1;
+  while (below + step <= size &&
+         sorted_before(record_block, run.next[below + step - 1], key, 0)) {
+    below += step;
+    step *= 2;
+  }
+  // Before below + step, where that is within the run, comes key.
+  std::size_t above = std::min(below + step, size + 1);
+  while (above - below > 1) {
+    const std::size_t middle = below + (above - below) / 2;
+    if (sorted_before(record_block, run.next[middle - 1], key, 0)) {
+      below = middle;
+    } else {
+      above = middle;
+    }
+  }
+  return below;
+}
+
 // Merges two runs into `out`, as merge_runs does but without the tree, the
 // first either standing in place as merge_runs's run 0 does, or not, and
-// then written too.
+// then written too. Where either run is far smaller, each of its keys is
+// put after the block of the other's that come before it.
 void merge_two(const char* record_block, merge_run first, merge_run second,
                sort_key* out, bool first_in_place) {
-  while (first.next != first.end && second.next != second.end) {
-    *out++ = sorted_before(record_block, *second.next, *first.next, 0)
-                 ? *second.next++
-                 : *first.next++;
+  if (size_of(first) * GALLOP_SHARE <= size_of(second)) {
+    while (first.next != first.end) {
+      const std::size_t block = keys_before(record_block, second, *first.next);
+      out = std::copy(second.next, second.next + block, out);
+      second.next += block;
+      *out++ = *first.next++;
+    }
+  } else if (size_of(second) * GALLOP_SHARE <= size_of(first)) {
+    while (second.next != second.end) {
+      // Where the first run stands in place, its keys move down, to where
+      // they belong, or stay.
+      const std::size_t block = keys_before(record_block, first, *second.next);
+      out = std::copy(first.next, first.next + block, out);
+      first.next += block;
+      *out++ = *second.next++;
+    }
+  } else {
+    while (first.next != first.end && second.next != second.end) {
+      *out++ = sorted_before(record_block, *second.next, *first.next, 0)
+                   ? *second.next++
+                   : *first.next++;
+    }
   }
   out = std::copy(second.next, second.end, out);
   if (!first_in_place) std::copy(first.next, first.end, out);

@@ -83,6 +83,64 @@ TEST(MergeRuns, MatchesTheModelFromEveryNumberOfRuns) {
   }
 }
 
+// Two runs around the sizes where the merge gallops over the larger, the
+// smaller first or second, standing in place or not: each key goes to one
+// run or the other as the sizes ask, at random but for the ends, so that
+// the blocks of the larger between the smaller's keys are of every length.
+TEST(MergeRuns, GallopsOverTheLargerOfTwoRunsFromItsShareOn) {
+  constexpr std::size_t SMALL = 40;
+  for (const std::size_t large :
+       {SMALL * GALLOP_SHARE - 1, SMALL * GALLOP_SHARE,
+        SMALL * GALLOP_SHARE + 1}) {
+    const std::vector<std::string> lines =
+        keyword_set(keyword_set_shape{.group_sizes = {SMALL + large},
+                                      .tails = tail_kind::few_kinds,
+                                      .distinct_tails = 50});
+    const std::vector<char> block = record_block_of(lines);
+    const std::vector<sort_key> sorted = sorted_keys(block, lines.size());
+    std::vector<std::size_t> places(sorted.size());
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+    std::shuffle(places.begin(), places.end(), std::mt19937(7));
+    // The smaller run holds the least and the greatest key, so that a
+    // search that stops one key short of either end of the larger shows.
+    std::vector<bool> in_small(sorted.size());
+    in_small.front() = in_small.back() = true;
+    for (std::size_t i = 0, taken = 2; taken < SMALL; ++i) {
+      if (!in_small[places[i]]) {
+        in_small[places[i]] = true;
+        ++taken;
+      }
+    }
+    for (const bool small_first : {true, false}) {
+      for (const bool first_in_place : {false, true}) {
+        std::vector<sort_key> runs[2];
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+          runs[in_small[i] == small_first ? 0 : 1].push_back(sorted[i]);
+        }
+        std::vector<sort_key> out(sorted.size());
+        merge_run merged[2] = {
+            {runs[0].data(), runs[0].data() + runs[0].size()},
+            {runs[1].data(), runs[1].data() + runs[1].size()}};
+        if (first_in_place) {
+          std::copy(runs[0].begin(), runs[0].end(),
+                    out.end() - static_cast<std::ptrdiff_t>(runs[0].size()));
+          merged[0] = {out.data() + out.size() - runs[0].size(),
+                       out.data() + out.size()};
+        }
+        merge_runs(block.data(), merged, 2, out.data(), first_in_place);
+        std::vector<std::size_t> got(out.size());
+        for (std::size_t rank = 0; rank < out.size(); ++rank) {
+          got[rank] = out[rank].index;
+        }
+        ASSERT_EQ(order_difference(block, got), "")
+            << large << " keys beside " << SMALL << ", the smaller "
+            << (small_first ? "first" : "second")
+            << (first_in_place ? ", the first in place" : "");
+      }
+    }
+  }
+}
+
 // Runs that end one after the other: each run's last key comes before the
 // next run's first, so all but one run are used up while it has keys left.
 TEST(MergeRuns, RunsUsedUpInTurn) {

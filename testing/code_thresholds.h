@@ -64,8 +64,13 @@ static_assert(PILE_END_KEYS == MERGE_PILES &&
 inline constexpr std::size_t RUN_THRESHOLDS[] = {TURNED_FALL_LEAST_KEYS};
 
 // Shares of a file, as the n of one record in n: the strays past which the
-// merge gives up.
-inline constexpr std::size_t SHARE_THRESHOLDS[] = {GIVE_UP_STRAY_SHARE};
+// merge gives up; and, near one in GALLOP_SHARE + 1, the strays that the
+// merge gallops in among the rest. In ascending order.
+inline constexpr std::size_t SHARE_THRESHOLDS[] = {GIVE_UP_STRAY_SHARE,
+                                                   GALLOP_SHARE};
+static_assert(std::ranges::adjacent_find(SHARE_THRESHOLDS,
+                                         std::greater_equal<>{}) ==
+              std::end(SHARE_THRESHOLDS));
 
 // Shares of the keys, as the n of one key in n, that one pile must hold
 // past for the merge to take it last: the merge's plan is tested with
