@@ -84,9 +84,7 @@ TEST(MergeRuns, MatchesTheModelFromEveryNumberOfRuns) {
 }
 
 // Two runs around the sizes where the merge gallops over the larger, the
-// smaller first or second, standing in place or not: each key goes to one
-// run or the other as the sizes ask, at random but for the ends, so that
-// the blocks of the larger between the smaller's keys are of every length.
+// smaller first or second, standing in place or not.
 TEST(MergeRuns, GallopsOverTheLargerOfTwoRunsFromItsShareOn) {
   constexpr std::size_t SMALL = 40;
   for (const std::size_t large :
@@ -98,19 +96,15 @@ TEST(MergeRuns, GallopsOverTheLargerOfTwoRunsFromItsShareOn) {
                                       .distinct_tails = 50});
     const std::vector<char> block = record_block_of(lines);
     const std::vector<sort_key> sorted = sorted_keys(block, lines.size());
-    std::vector<std::size_t> places(sorted.size());
-    for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
-    std::shuffle(places.begin(), places.end(), std::mt19937(7));
-    // The smaller run holds the least and the greatest key, so that a
-    // search that stops one key short of either end of the larger shows.
+    // Between the smaller run's keys, blocks of the larger of 0 to 15 keys
+    // in turn, and the rest before its last key, the greatest of all: a
+    // search that stops short of a block's end shows at one of them.
     std::vector<bool> in_small(sorted.size());
-    in_small.front() = in_small.back() = true;
-    for (std::size_t i = 0, taken = 2; taken < SMALL; ++i) {
-      if (!in_small[places[i]]) {
-        in_small[places[i]] = true;
-        ++taken;
-      }
+    for (std::size_t key = 0, place = 0; key + 1 < SMALL; ++key) {
+      in_small[place] = true;
+      place += 1 + key % 16;
     }
+    in_small.back() = true;
     for (const bool small_first : {true, false}) {
       for (const bool first_in_place : {false, true}) {
         std::vector<sort_key> runs[2];
@@ -137,6 +131,39 @@ TEST(MergeRuns, GallopsOverTheLargerOfTwoRunsFromItsShareOn) {
             << (small_first ? "first" : "second")
             << (first_in_place ? ", the first in place" : "");
       }
+    }
+  }
+}
+
+// One key after, or before, every key of a run of each size from the least
+// that gallops: a search that stops short of the run's end shows at a size
+// one below a power of two.
+TEST(MergeRuns, GallopsToEitherEndOfTheLargerRun) {
+  const std::vector<std::string> lines =
+      keyword_set(keyword_set_shape{.group_sizes = {4 * GALLOP_SHARE + 1}});
+  const std::vector<char> block = record_block_of(lines);
+  const std::vector<sort_key> sorted = sorted_keys(block, lines.size());
+  for (std::size_t size = GALLOP_SHARE; size < sorted.size(); ++size) {
+    for (const bool greatest : {true, false}) {
+      // The larger run: `size` keys next to the one key, which is the
+      // greatest or the least of them all.
+      const sort_key* const larger =
+          sorted.data() + (greatest ? sorted.size() - 1 - size : 1);
+      const sort_key& one = greatest ? sorted.back() : sorted.front();
+      merge_run merged[2] = {{&one, &one + 1}, {larger, larger + size}};
+      std::vector<sort_key> out(size + 1);
+      merge_runs(block.data(), merged, 2, out.data(), false);
+      std::vector<std::size_t> got(out.size());
+      for (std::size_t rank = 0; rank < out.size(); ++rank) {
+        got[rank] = out[rank].index;
+      }
+      std::vector<std::size_t> expected(out.size());
+      const std::size_t first = greatest ? sorted.size() - 1 - size : 0;
+      for (std::size_t rank = 0; rank < out.size(); ++rank) {
+        expected[rank] = sorted[first + rank].index;
+      }
+      ASSERT_EQ(got, expected) << size << " keys, the one key the "
+                               << (greatest ? "greatest" : "least");
     }
   }
 }
