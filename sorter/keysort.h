@@ -16,7 +16,8 @@
 //        the steps allocate, all released before they return.
 // Fails: only as above: nothing is thrown, and nothing aborts except a
 //        checked build that finds its own sorted list wrong
-//        (sorted_list_check.h).
+//        (sorted_list_check.h) or a rule its sort relies on broken
+//        (assumption_check.h).
 
 #ifndef KEYSORT_KEYSORT_H_
 #define KEYSORT_KEYSORT_H_

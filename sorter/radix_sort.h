@@ -25,18 +25,19 @@
 // sorted by insertion when small. Its time is linear in the bytes that tell
 // the texts apart, at most SLOT_SIZE - 1 a record.
 //
-// The groups waiting are kept on a stack in a heap block, sized by what the
-// input can need, not by the call stack: a group waits only while it holds
-// two keys or more, so no more than count / 2 wait, nor more than the
-// distributions a group descends from can leave (radix_sort.cc says why);
-// a checked build checks every push against that room (assumption_check.h).
-// std::sort orders the few distinct prefixes of a group, and a run of
-// equal texts that stands in neither order of the file, recursing no
-// deeper than the logarithm of what it sorts; nothing else recurses, and no
-// frame holds more than about ten KiB.
-//
-// A threshold added here is added to testing/code_thresholds.h too, from
-// which the tests take the sizes around every threshold.
+// Rules a change here must keep:
+// - The groups waiting are kept on a stack in a heap block, never the call
+//   stack. A group waits only while it holds two keys or more, so no more
+//   than count / 2 wait; and each split is at a later byte than the one
+//   before, within a slot, so no more than 256 * SLOT_SIZE (16,384 groups,
+//   512 KiB), a cap no input reaches (one built to fill the stack reached
+//   about 15,750) that keeps the stack from growing with the file. A
+//   checked build checks every push against the room (assumption_check.h).
+// - Nothing recurses but std::sort, on a group's few distinct prefixes and
+//   on a run of equal texts in neither order of the file, no deeper than
+//   the logarithm of what it sorts; no frame holds more than 10 KiB, which
+//   radix_sort.cc asserts beside the value group's tables.
+// - A threshold added here goes into testing/code_thresholds.h too.
 
 #ifndef KEYSORT_RADIX_SORT_H_
 #define KEYSORT_RADIX_SORT_H_

@@ -51,9 +51,9 @@
 // - the reader's read buffer, released when reading ends;
 // - the radix sort's stack of waiting groups, allocated by each radix sort
 //   and released as it returns: room for up to count / 2 groups of 32
-//   bytes, and never more than 16,384 of them (512 KiB), which the block
-//   would have to hold beside the keys and the scratch for every file, 16
-//   bytes a record more, where a sort mostly needs far less of it;
+//   bytes, and never more than the fixed cap radix_sort.h states, which
+//   the block would have to hold beside the keys and the scratch for every
+//   file, 16 bytes a record more, where a sort mostly needs far less;
 // - the writer's piece of output, 64 KiB, released when writing ends,
 //   while the nodes and the list fill the block.
 

@@ -99,7 +99,7 @@ struct merge_step {
 // The whole way of a merge: the strays, sorted first from the scratch's
 // last `strays` places into the key array's, then the steps in turn.
 struct merge_plan {
-  merge_way way;
+  merge_way way;  // read by the tests alone, which ask it the way taken
   std::size_t strays;
   merge_step steps[2];
   std::size_t step_count;

@@ -12,9 +12,10 @@
 // Fails: a failed write shows only in the stream's error indicator and when
 //        the stream is closed; the run's status is 1 after any message.
 //
-// These are all the tool's messages but one: a checked build that finds its
-// sorted list wrong says so on standard error, in sorted_list_check.cc, and
-// aborts.
+// These are all the tool's messages but those of the checked builds, which
+// say on standard error and abort where a fault of keysort's own shows: a
+// sorted list found wrong (sorted_list_check.h), or a rule the sort relies
+// on found broken (assumption_check.h).
 
 #ifndef KEYSORT_USER_MESSAGES_H_
 #define KEYSORT_USER_MESSAGES_H_

@@ -1,14 +1,15 @@
 // The sizes, lengths and shares at which the record sort and the tree
 // builder change their way, taken from their own constants, for the tables,
 // the drawn shapes, the structured tests and the merge's plan to test at
-// and around each (keyword_set_tables.cc, drawn_shapes.cc, structured_test.cc
-// and run_merge_test.cc say which sizes). Every such threshold of that code
-// is a named constant in the header of the module that has it, and is
-// listed here: a threshold added to that code, renamed or dropped is added,
-// renamed or dropped here, which each of those headers says. A list that no
-// test reads tests nothing, so a new kind of threshold comes with the test
-// that reads its list. A module's own tests may name its constants too, for
-// the cases that show what each one decides.
+// and around each (keyword_set_tables.cc, drawn_shapes.cc,
+// kept_structures.cc, structured_test.cc, pile_dealing_test.cc,
+// radix_sort_test.cc and run_merge_test.cc say which sizes). Every such
+// threshold of that code is a named constant in the header of the module that
+// has it, and is listed here: a threshold added to that code, renamed or
+// dropped is added, renamed or dropped here, which each of those headers says.
+// A list that no test reads tests nothing, so a new kind of threshold comes
+// with the test that reads its list. A module's own tests may name its
+// constants too, for the cases that show what each one decides.
 //
 // The drawn shapes pick from the size, share and distinct lists, so a
 // change to one of those changes what the structure-aware fuzz target's
