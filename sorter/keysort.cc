@@ -108,7 +108,7 @@ int sort_keywords_file(std::FILE* input, const char* file_name,
 
   // The tree holds every record, so the walk fills the whole list, which is
   // what the writer relies on and the checked build verifies.
-  const char** const sorted_list = start_list(memory);
+  const char** const sorted_list = list_region(memory);
   [[maybe_unused]] const std::size_t listed =
       flatten_tree(root, sorted_list, 0);
 #ifdef KEYSORT_CHECKED

@@ -20,17 +20,17 @@ constexpr std::size_t STRAY = MERGE_PILES;
 
 // The end of a pile as the dealing sees it: copies of its last keys, clean,
 // with the places in the key array where they stand, the last at `top`,
-// those before it below (mod PILE_END_KEYS), `known` of them in all.
+// those before it below (mod PILE_END_KEYS), `held` of them in all.
 struct pile_end {
   sort_key key[PILE_END_KEYS];
   std::size_t place[PILE_END_KEYS];
   std::size_t top;
-  std::size_t known;
+  std::size_t held;
 };
 
 const sort_key& last_of(const pile_end& end) { return end.key[end.top]; }
 
-// The key `depth` keys below the last, for depth < end.known.
+// The key `depth` keys below the last, for depth < end.held.
 const sort_key& below_last(const pile_end& end, std::size_t depth) {
   return end.key[(end.top + PILE_END_KEYS - depth) % PILE_END_KEYS];
 }
@@ -54,11 +54,6 @@ struct dealing_state {
   std::size_t sizes[MERGE_PILES + 1];
 };
 
-int compare_first(const char* record_block, const sort_key& a,
-                  const sort_key& b) {
-  return compare_texts(record_block, a, b, 0);
-}
-
 // Inline: it runs for nearly every key, from three places, and as a call it
 // cost about a fifth of the dealing.
 inline void put_on_pile(dealing_state& deal, std::size_t pile,
@@ -67,7 +62,7 @@ inline void put_on_pile(dealing_state& deal, std::size_t pile,
   end.top = (end.top + 1) % PILE_END_KEYS;
   end.key[end.top] = deal.keys[place];
   end.place[end.top] = place;
-  end.known = std::min(end.known + 1, PILE_END_KEYS);
+  end.held = std::min(end.held + 1, PILE_END_KEYS);
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
   if (deal.recent[0] != pile) {
     // Shifted one by one, in plain moves: a copy of the block is a call to
@@ -95,8 +90,8 @@ bool put_on_open_pile(dealing_state& deal, std::size_t place) {
     const int order =
         last < key.prefix
             ? -1
-            : compare_first(deal.record_block,
-                            last_of(deal.piles[deal.by_last[at]]), key);
+            : compare_from_start(deal.record_block,
+                                 last_of(deal.piles[deal.by_last[at]]), key);
     if (order <= 0) {
       deal.last_prefix[at] = key.prefix;
       put_on_pile(deal, deal.by_last[at], place, order == 0);
@@ -121,7 +116,7 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
     key.index = (key.index & ~PILE_FIELD) | (STRAY << INDEX_BITS);
     end.top = (end.top + PILE_END_KEYS - 1) % PILE_END_KEYS;
   }
-  end.known -= depth;
+  end.held -= depth;
   deal.sizes[pile] -= depth;
   deal.sizes[STRAY] += depth;
   put_on_pile(deal, pile, place, tie);
@@ -138,12 +133,12 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
 // the keys above that one on the pile where they are fewest are taken off
 // as strays (most likely strays that block the sorted sequence behind
 // them) and the key goes there instead; else the key is a stray.
-void put_elsewhere(dealing_state& deal, std::size_t place) {
+void deal_unfitting_key(dealing_state& deal, std::size_t place) {
   const sort_key key = deal.keys[place];
   if (deal.open < MERGE_PILES) {
     deal.by_last[deal.open] = deal.open;
     deal.last_prefix[deal.open] = key.prefix;
-    deal.piles[deal.open].known = 0;
+    deal.piles[deal.open].held = 0;
     put_on_pile(deal, deal.open++, place, false);
     return;
   }
@@ -157,10 +152,10 @@ void put_elsewhere(dealing_state& deal, std::size_t place) {
   bool tie = false;
   for (const std::size_t pile : deal.recent) {
     const pile_end& end = deal.piles[pile];
-    for (std::size_t depth = 1; depth < std::min(end.known, best_depth);
+    for (std::size_t depth = 1; depth < std::min(end.held, best_depth);
          ++depth) {
       const int order =
-          compare_first(deal.record_block, below_last(end, depth), key);
+          compare_from_start(deal.record_block, below_last(end, depth), key);
       if (order <= 0) {
         best_pile = pile;
         best_depth = depth;
@@ -192,7 +187,7 @@ std::size_t turn_fall(const char* record_block, sort_key* keys,
                       std::size_t place, std::size_t* lowest_changed) {
   std::size_t low = place;
   while (low > 0 &&
-         compare_first(record_block, keys[low - 1], keys[low]) <= 0) {
+         compare_from_start(record_block, keys[low - 1], keys[low]) <= 0) {
     --low;
   }
   if (place - low + 1 < TURNED_FALL_LEAST_KEYS) return low;
@@ -273,7 +268,7 @@ bool deal_onto_piles(const char* record_block, std::size_t count,
     if (place < fall_checked_from) {
       fall_checked_from = turn_fall(record_block, keys, place, &lowest_changed);
     }
-    put_elsewhere(deal, place);
+    deal_unfitting_key(deal, place);
     const std::size_t dealt = count - place;
     if (gives_up(deal.sizes[STRAY], dealt)) {
       // The keys below `place` are still as made, but for those a turn

@@ -150,8 +150,8 @@ bucket_range distribute(const sort_key* from, std::size_t count, sort_key* to,
 }
 
 // The group's keys, in order, are put at their places in the key array.
-void finish(radix_sort_state& sort, bool in_scratch, std::size_t begin,
-            std::size_t count) {
+void put_in_key_array(radix_sort_state& sort, bool in_scratch,
+                      std::size_t begin, std::size_t count) {
   if (in_scratch) {
     std::copy(sort.scratch + begin, sort.scratch + begin + count,
               sort.keys + begin);
@@ -162,11 +162,11 @@ void finish(radix_sort_state& sort, bool in_scratch, std::size_t begin,
 // went to: a group by the invariant once its prefixes hold its bytes from
 // `offset`. It is done when it holds one key or texts that are all equal;
 // otherwise it waits.
-void settle(radix_sort_state& sort, bool in_scratch, std::size_t begin,
-            std::size_t size, std::size_t offset, bool all_equal) {
+void finish_or_wait(radix_sort_state& sort, bool in_scratch, std::size_t begin,
+                    std::size_t size, std::size_t offset, bool all_equal) {
   if (size == 1 || all_equal) {
     order_equal_texts((in_scratch ? sort.scratch : sort.keys) + begin, size);
-    finish(sort, in_scratch, begin, size);
+    put_in_key_array(sort, in_scratch, begin, size);
     return;
   }
   wait_for_sorting(sort, pending_group{begin, size, offset, in_scratch});
@@ -229,8 +229,8 @@ bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
       load_prefixes(sort.record_block, to + begin, size,
                     group.offset + PREFIX_BYTES);
     }
-    settle(sort, !group.in_scratch, begin, size, group.offset + PREFIX_BYTES,
-           all_equal);
+    finish_or_wait(sort, !group.in_scratch, begin, size,
+                   group.offset + PREFIX_BYTES, all_equal);
   }
   return true;
 }
@@ -249,14 +249,14 @@ void sort_group(radix_sort_state& sort, pending_group group) {
   for (;;) {
     if (group.count <= INSERTION_SORT_MOST) {
       insertion_sort(sort.record_block, from, group.count, group.offset);
-      finish(sort, group.in_scratch, group.begin, group.count);
+      put_in_key_array(sort, group.in_scratch, group.begin, group.count);
       return;
     }
     differ = prefix_differences(from, group.count);
     if (differ != 0) break;
     if (text_ends_within(from->prefix)) {
-      settle(sort, group.in_scratch, group.begin, group.count, group.offset,
-             true);
+      finish_or_wait(sort, group.in_scratch, group.begin, group.count,
+                     group.offset, true);
       return;
     }
     group.offset += PREFIX_BYTES;
@@ -283,7 +283,8 @@ void sort_group(radix_sort_state& sort, pending_group group) {
         group.begin + (byte == used.least ? 0 : ends[byte - 1]);
     const std::size_t size = group.begin + ends[byte] - begin;
     if (size == 0) continue;
-    settle(sort, !group.in_scratch, begin, size, group.offset, byte == 0);
+    finish_or_wait(sort, !group.in_scratch, begin, size, group.offset,
+                   byte == 0);
   }
 }
 

@@ -2,11 +2,6 @@
 
 namespace {
 
-int compare_first(const char* record_block, const sort_key& a,
-                  const sort_key& b) {
-  return compare_texts(record_block, a, b, 0);
-}
-
 // The run's equal texts stand in file order, the earlier first; the sorted
 // list has the later first. Texts of different prefixes differ, so most
 // neighbours are told apart without reading their records.
@@ -14,12 +9,12 @@ void order_ties(const char* record_block, sort_key* run, std::size_t size) {
   std::size_t tie = 0;
   while (++tie < size) {
     if (run[tie].prefix != run[tie - 1].prefix ||
-        compare_first(record_block, run[tie], run[tie - 1]) != 0) {
+        compare_from_start(record_block, run[tie], run[tie - 1]) != 0) {
       continue;
     }
     const std::size_t first = tie - 1;
     while (tie + 1 < size && run[tie + 1].prefix == run[first].prefix &&
-           compare_first(record_block, run[tie + 1], run[first]) == 0) {
+           compare_from_start(record_block, run[tie + 1], run[first]) == 0) {
       ++tie;
     }
     order_equal_texts(run + first, tie + 1 - first);
@@ -47,15 +42,16 @@ bool take_rising_run(const char* record_block, std::size_t count,
       scratch[run_end++] = key;
       continue;
     }
-    const int after_last = compare_first(record_block, key, last);
+    const int after_last = compare_from_start(record_block, key, last);
     if (after_last >= 0) {
       ties = ties || after_last == 0;
       scratch[run_end++] = key;
       continue;
     }
     const int after_one_before =
-        run_end == 1 ? 1
-                     : compare_first(record_block, key, scratch[run_end - 2]);
+        run_end == 1
+            ? 1
+            : compare_from_start(record_block, key, scratch[run_end - 2]);
     if (after_one_before >= 0) {
       ties = ties || after_one_before == 0;
       scratch[--strays_begin] = scratch[run_end - 1];

@@ -55,21 +55,21 @@ bool allocate_run_memory(std::size_t count, run_memory* memory) {
   return true;
 }
 
-sort_key* start_keys(const run_memory& memory) {
+sort_key* keys_region(const run_memory& memory) {
   return start_array_at<sort_key>(byte_at(memory, 0), memory.count);
 }
 
-sort_key* start_scratch(const run_memory& memory) {
+sort_key* scratch_region(const run_memory& memory) {
   return start_array_at<sort_key>(byte_at(memory, KEY_BYTES * memory.count),
                                   memory.count);
 }
 
-path_step* start_path(const run_memory& memory) {
+path_step* path_region(const run_memory& memory) {
   return start_array_at<path_step>(byte_at(memory, NODE_BYTES * memory.count),
                                    memory.count);
 }
 
-const char** start_list(const run_memory& memory) {
+const char** list_region(const run_memory& memory) {
   return start_array_at<const char*>(byte_at(memory, NODE_BYTES * memory.count),
                                      memory.count);
 }

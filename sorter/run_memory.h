@@ -5,7 +5,7 @@
 // another a block of its own.
 //
 // In:    the record count n, fixed once reading has ended.
-// Out:   allocate_run_memory lays out a block for n records. Each start_
+// Out:   allocate_run_memory lays out a block for n records. Each _region
 //        function gives its region, as a new array of n elements of
 //        unspecified values, for the step that uses it next; what the bytes
 //        there held before is gone. node_storage gives the room of node r
@@ -74,15 +74,15 @@ struct run_memory {
 
 bool allocate_run_memory(std::size_t count, run_memory* memory);
 
-sort_key* start_keys(const run_memory& memory);
-sort_key* start_scratch(const run_memory& memory);
+sort_key* keys_region(const run_memory& memory);
+sort_key* scratch_region(const run_memory& memory);
 // A node on the path the builder links the tree along.
 struct path_step {
   keyword_node* node;
 };
 
-path_step* start_path(const run_memory& memory);
-const char** start_list(const run_memory& memory);
+path_step* path_region(const run_memory& memory);
+const char** list_region(const run_memory& memory);
 
 // Inline, as the builder asks for them once a record or more: the nodes
 // start at the block's start. node_at is node r once it has been made.

@@ -37,10 +37,10 @@ TEST_P(RunMemory, KeepsTheRegionsOfEachStepApart) {
   run_memory memory;
   ASSERT_TRUE(allocate_run_memory(count, &memory));
   ASSERT_EQ(memory.count, count);
-  const span keys = span_of(memory, start_keys(memory), count);
-  const span scratch = span_of(memory, start_scratch(memory), count);
-  const span path = span_of(memory, start_path(memory), count);
-  const span list = span_of(memory, start_list(memory), count);
+  const span keys = span_of(memory, keys_region(memory), count);
+  const span scratch = span_of(memory, scratch_region(memory), count);
+  const span path = span_of(memory, path_region(memory), count);
+  const span list = span_of(memory, list_region(memory), count);
   const auto* const first_node =
       static_cast<const keyword_node*>(node_storage(memory, 0));
   const span nodes = span_of(memory, first_node, count);

@@ -92,6 +92,12 @@ inline int compare_texts(const char* record_block, const sort_key& a,
                                text_of(record_block, b) + offset, b.prefix);
 }
 
+// compare_texts for keys whose prefixes hold their texts' first bytes.
+inline int compare_from_start(const char* record_block, const sort_key& a,
+                              const sort_key& b) {
+  return compare_texts(record_block, a, b, 0);
+}
+
 // The order of the sorted list, the one rule that the merge, the radix sort
 // and the piles all keep: by text, as `text_order` tells how the texts of
 // `a` and `b` compare (its sign as strcmp's), and of equal texts the later

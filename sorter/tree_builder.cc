@@ -98,11 +98,11 @@ bool link_monotone(const char* record_block, std::size_t count,
 // ranks linked so far, so it stays within its `count` entries.
 bool link_in_sorted_order(const char* record_block, std::size_t count,
                           const run_memory& memory, keyword_node** root) {
-  sort_key* const keys = start_keys(memory);
-  if (!sort_records(record_block, count, keys, start_scratch(memory))) {
+  sort_key* const keys = keys_region(memory);
+  if (!sort_records(record_block, count, keys, scratch_region(memory))) {
     return false;
   }
-  path_step* const path = start_path(memory);
+  path_step* const path = path_region(memory);
   std::size_t depth = 0;
   for (std::size_t rank = count; rank-- > 0;) {
     const char* const text = text_at(record_block, keys[rank].index);
