@@ -21,14 +21,15 @@
 // all texts share their first eight bytes or more, the prefixes would tell
 // none apart: the bytes every text shares are then skipped once, for the
 // whole sort, and the prefixes made from the first byte in which some two
-// texts differ. Then a file of MERGE_LEAST_KEYS keys or more is dealt onto
-// the adaptive merge's piles (run_merge.h), at a few comparisons a record
-// where its runs fit them; where it shows too little order, which the
-// dealing tells from GIVE_UP_LEAST_KEYS keys on, the merge gives it up,
-// and it goes through the radix sort (radix_sort.h), in time linear in the
-// bytes that tell the texts apart, as a smaller file does at once. A file
-// between the two goes through the merge whatever its order, its strays
-// sorted by the radix sort.
+// texts differ. Then a file of MERGE_LEAST_KEYS keys or more goes to the
+// adaptive merge (run_merge.h): taken as one rising run and strays, at a
+// comparison a record, or else dealt onto piles, at a few comparisons a
+// record where its runs fit them. Where it shows too little order for
+// either, which each tells from GIVE_UP_LEAST_KEYS keys on, it goes through
+// the radix sort (radix_sort.h), in time linear in the bytes that tell the
+// texts apart, as a smaller file does at once. A file between the two goes
+// through the merge whatever its order, its strays sorted by the radix
+// sort.
 
 #ifndef KEYSORT_RECORD_SORT_H_
 #define KEYSORT_RECORD_SORT_H_
