@@ -48,7 +48,7 @@ taking take(const std::vector<std::string>& lines) {
 std::vector<std::string> sorted_list(std::size_t count) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < count; ++i) {
-    char line[16];
+    char line[32];
     static_cast<void>(std::snprintf(line, sizeof line, "k%05zu\n", i));
     lines.emplace_back(line);
   }
