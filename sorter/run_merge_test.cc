@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "code_thresholds.h"
@@ -133,24 +134,34 @@ static_assert(std::ranges::all_of(PILE_SHARE_THRESHOLDS,
               "a share of the piles is less than the piles, so that piles "
               "sharing the rest evenly each hold less than it");
 
+// Every pile open, each holding `each` keys but the one at `at`, which
+// holds `more` more than the other piles and `strays` strays together, and
+// so more than half the keys.
+dealing_case every_pile(std::string name, std::size_t each, std::size_t at,
+                        std::size_t more, std::size_t strays, merge_way way) {
+  dealing_case test_case{std::move(name), std::vector(MERGE_PILES, each), 0,
+                         way};
+  test_case.pile_sizes[at] = each * (MERGE_PILES - 1) + strays + more;
+  test_case.count = std::accumulate(test_case.pile_sizes.begin(),
+                                    test_case.pile_sizes.end(), strays);
+  return test_case;
+}
+
 std::vector<dealing_case> dealing_cases() {
   std::vector<dealing_case> cases = {
       {"OnePile", {100}, 100, merge_way::one_pile},
       {"OnePileAndStrays", {90}, 100, merge_way::strays_and_piles},
-      {"FourPiles", {25, 25, 25, 25}, 100, merge_way::piles},
-      {"FourPilesAndStrays",
-       {20, 25, 25, 25},
-       100,
-       merge_way::strays_and_piles},
-      {"FourPilesTheLastHoldingMost",
-       {10, 10, 10, 70},
-       100,
-       merge_way::largest_pile_last},
-      {"FourPilesAndStraysTheSecondHoldingMost",
-       {10, 60, 10, 10},
-       100,
-       merge_way::largest_pile_last},
+      {"EveryPile", std::vector<std::size_t>(MERGE_PILES, 25), 25 * MERGE_PILES,
+       merge_way::piles},
+      every_pile("EveryPileTheLastHoldingMost", 10, MERGE_PILES - 1, 40, 0,
+                 merge_way::largest_pile_last),
+      every_pile("EveryPileAndStraysTheSecondHoldingMost", 10, 1, 20, 10,
+                 merge_way::largest_pile_last),
   };
+  std::vector<std::size_t> one_short(MERGE_PILES, 25);
+  one_short[0] = 20;
+  cases.push_back({"EveryPileAndStrays", one_short, 25 * MERGE_PILES,
+                   merge_way::strays_and_piles});
   for (const std::size_t share : PILE_SHARE_THRESHOLDS) {
     for (const std::size_t count : {3000, 3001}) {
       for (const std::size_t strays : {0, 7}) {
