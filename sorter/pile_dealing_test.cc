@@ -65,28 +65,36 @@ TEST(GivesUp, PastTheShareFromTheFirstKeyCounted) {
 }
 
 // A file whose keys, once the first MERGE_PILES have opened every pile,
-// each fit none and have none to take off a pile's end: each is a stray,
-// so it gives up at the first key counted.
-TEST(PileDealing, AFileOfStraysGivesUpAtTheFirstKeyCounted) {
+// each fit none and have none to take off a pile's end, and so are strays,
+// but for `fitting` keys from the first counted on, which fit the pile
+// that ends highest: it gives up at the first key counted that fits none.
+TEST(PileDealing, AFileOfStraysGivesUpAtTheFirstKeyCountedThatFitsNoPile) {
+  constexpr std::size_t most_fitting = 2;
   static_assert(MERGE_PILES + 1 < TURNED_FALL_LEAST_KEYS,
                 "the keys that open the piles fall too short to be turned");
   static_assert((GIVE_UP_LEAST_KEYS - MERGE_PILES) * GIVE_UP_STRAY_SHARE >
-                    GIVE_UP_LEAST_KEYS,
+                    GIVE_UP_LEAST_KEYS + most_fitting,
                 "the strays are past the share by the first key counted");
-  std::vector<std::string> lines;
-  char line[16];
-  for (std::size_t pile = MERGE_PILES; pile-- > 0;) {
-    static_cast<void>(std::snprintf(line, sizeof line, "z%05zu\n", pile));
-    lines.emplace_back(line);
+  for (std::size_t fitting = 0; fitting <= most_fitting; ++fitting) {
+    std::vector<std::string> lines;
+    char line[16];
+    for (std::size_t pile = MERGE_PILES; pile-- > 0;) {
+      static_cast<void>(std::snprintf(line, sizeof line, "z%05zu\n", pile));
+      lines.emplace_back(line);
+    }
+    while (lines.size() < 2 * GIVE_UP_LEAST_KEYS) {
+      const std::size_t dealt = lines.size() + 1;
+      const bool fits =
+          dealt >= GIVE_UP_LEAST_KEYS && dealt < GIVE_UP_LEAST_KEYS + fitting;
+      static_cast<void>(std::snprintf(line, sizeof line,
+                                      fits ? "zz%05zu\n" : "a%05zu\n", dealt));
+      lines.emplace_back(line);
+    }
+    const dealing result = deal(lines);
+    EXPECT_EQ(result.failure, "") << fitting;
+    EXPECT_FALSE(result.dealt) << fitting;
+    EXPECT_EQ(result.piles.gave_up_at, GIVE_UP_LEAST_KEYS + fitting) << fitting;
   }
-  for (std::size_t stray = 0; stray < 2 * GIVE_UP_LEAST_KEYS; ++stray) {
-    static_cast<void>(std::snprintf(line, sizeof line, "a%05zu\n", stray));
-    lines.emplace_back(line);
-  }
-  const dealing result = deal(lines);
-  EXPECT_EQ(result.failure, "");
-  EXPECT_FALSE(result.dealt);
-  EXPECT_EQ(result.piles.gave_up_at, GIVE_UP_LEAST_KEYS);
 }
 
 // Nearly every key of a random file is a stray, so it gives up: at a key
