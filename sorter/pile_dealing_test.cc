@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,47 +26,37 @@ namespace {
 
 using ::PrintTo;
 
-// The dealing of a set's keys, as the merge deals them, and what is wrong
-// with what it left, or "".
+// The dealing of a set's keys, as the merge deals them, what it left in
+// the file's arrays, and what is wrong with that, or "".
 struct dealing {
   bool dealt;
   dealt_piles piles;
   std::string failure;
+  keys_of_file file;
 };
 
 dealing deal(const std::vector<std::string>& lines) {
-  const std::size_t count = lines.size();
-  const std::vector<char> block = record_block_of(lines);
-  std::vector<sort_key> keys(count);
-  std::vector<sort_key> scratch(count);
-  make_keys(block.data(), count, keys.data(), 0);
-  const std::vector<sort_key> made = keys;
-  dealing result{};
-  result.dealt = deal_onto_piles(block.data(), count, keys.data(),
-                                 scratch.data(), &result.piles);
+  dealing result{false, {}, "", keys_of(lines)};
+  keys_of_file& file = result.file;
+  result.dealt =
+      deal_onto_piles(file.block.data(), lines.size(), file.keys.data(),
+                      file.scratch.data(), &result.piles);
   if (!result.dealt) {
-    for (std::size_t place = 0; place < count; ++place) {
-      if (keys[place].index != made[place].index ||
-          keys[place].prefix != made[place].prefix) {
-        result.failure = "given up, the key at place " + std::to_string(place) +
-                         " not as it was made";
-        return result;
-      }
-    }
+    const std::string made = check_keys_as_made(file);
+    if (!made.empty()) result.failure = "given up, " + made;
     return result;
   }
-  result.failure =
-      check_dealt_layout(block.data(), count, scratch.data(), result.piles);
+  result.failure = check_dealt_layout(file.block.data(), lines.size(),
+                                      file.scratch.data(), result.piles);
   return result;
 }
 
-// More than one key in GIVE_UP_STRAY_SHARE a stray gives up; exactly one in
-// that many does not; and none of it counts before GIVE_UP_LEAST_KEYS keys
-// are dealt, the first of which does.
+// More than one key in GIVE_UP_STRAY_SHARE a stray gives up, and no fewer
+// strays do; and none of it counts before GIVE_UP_LEAST_KEYS keys are
+// dealt, the first of which does.
 TEST(GivesUp, PastTheShareFromTheFirstKeyCounted) {
   constexpr std::size_t share = GIVE_UP_STRAY_SHARE;
   constexpr std::size_t least = GIVE_UP_LEAST_KEYS;
-  static_assert(least % share == 0);
   EXPECT_FALSE(gives_up(least / share, least));
   EXPECT_TRUE(gives_up(least / share + 1, least));
   EXPECT_FALSE(gives_up(least - 1, least - 1));
@@ -72,20 +64,80 @@ TEST(GivesUp, PastTheShareFromTheFirstKeyCounted) {
   EXPECT_TRUE(gives_up(least / share + 2, least + share));
 }
 
-// Nearly every key of a random file is a stray, so it gives up at the first
-// key counted, and not before.
-TEST(PileDealing, ARandomFileGivesUpAtTheFirstKeyCounted) {
-  const dealing result = deal(
-      keyword_set(keyword_set_shape{.group_sizes = {3 * GIVE_UP_LEAST_KEYS}}));
-  EXPECT_EQ(result.failure, "");
-  EXPECT_FALSE(result.dealt);
-  EXPECT_EQ(result.piles.gave_up_at, GIVE_UP_LEAST_KEYS);
+// A file whose keys, once the first MERGE_PILES have opened every pile,
+// each fit none and have none to take off a pile's end, and so are strays,
+// but for `fitting` keys from the first counted on, which fit the pile
+// that ends highest: it gives up at the first key counted that fits none.
+TEST(PileDealing, AFileOfStraysGivesUpAtTheFirstKeyCountedThatFitsNoPile) {
+  constexpr std::size_t most_fitting = 2;
+  static_assert(MERGE_PILES + 1 < TURNED_FALL_LEAST_KEYS,
+                "the keys that open the piles fall too short to be turned");
+  static_assert((GIVE_UP_LEAST_KEYS - MERGE_PILES) * GIVE_UP_STRAY_SHARE >
+                    GIVE_UP_LEAST_KEYS + most_fitting,
+                "the strays are past the share by the first key counted");
+  for (std::size_t fitting = 0; fitting <= most_fitting; ++fitting) {
+    std::vector<std::string> lines;
+    char line[32];
+    for (std::size_t pile = MERGE_PILES; pile-- > 0;) {
+      static_cast<void>(std::snprintf(line, sizeof line, "z%05zu\n", pile));
+      lines.emplace_back(line);
+    }
+    while (lines.size() < 2 * GIVE_UP_LEAST_KEYS) {
+      const std::size_t dealt = lines.size() + 1;
+      const bool fits =
+          dealt >= GIVE_UP_LEAST_KEYS && dealt < GIVE_UP_LEAST_KEYS + fitting;
+      static_cast<void>(std::snprintf(line, sizeof line,
+                                      fits ? "zz%05zu\n" : "a%05zu\n", dealt));
+      lines.emplace_back(line);
+    }
+    const dealing result = deal(lines);
+    EXPECT_EQ(result.failure, "") << fitting;
+    EXPECT_FALSE(result.dealt) << fitting;
+    EXPECT_EQ(result.piles.gave_up_at, GIVE_UP_LEAST_KEYS + fitting) << fitting;
+  }
+}
+
+// Nearly every key of a random file is a stray, so it gives up: at a key
+// counted, which fits none of the piles that the keys before it were dealt
+// onto, and where the strays, with the most that key may set aside, are
+// past the share. A random file holds no fall long enough to be turned, so
+// the keys before it are dealt the same on their own.
+TEST(PileDealing, ARandomFileGivesUpAtAKeyCountedThatFitsNoPile) {
+  for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::vector<std::string> lines = keyword_set(keyword_set_shape{
+        .group_sizes = {3 * GIVE_UP_LEAST_KEYS}, .seed = seed});
+    const dealing result = deal(lines);
+    ASSERT_EQ(result.failure, "");
+    ASSERT_FALSE(result.dealt);
+    const std::size_t at = result.piles.gave_up_at;
+    ASSERT_GE(at, GIVE_UP_LEAST_KEYS);
+    ASSERT_LE(at, lines.size());
+
+    const dealing before(deal({lines.begin(), lines.begin() + at - 1}));
+    ASSERT_EQ(before.failure, "");
+    ASSERT_TRUE(before.dealt);
+    EXPECT_TRUE(gives_up(before.piles.strays + PILE_END_KEYS - 1, at));
+    const char* const block = result.file.block.data();
+    const char* const key = block + SLOT_SIZE * (at - 1);
+    std::size_t pile_end = 0;
+    for (std::size_t pile = 0; pile < before.piles.open; ++pile) {
+      pile_end += before.piles.sizes[pile];
+      const char* const last =
+          block + SLOT_SIZE * before.file.scratch[pile_end - 1].index;
+      EXPECT_LT(std::strcmp(key, last), 0) << "pile " << pile;
+    }
+  }
 }
 
 // A file that only falls fills one pile where it is turned; one shorter
 // than the turn opens every pile, one key each, and the rest, each smaller
 // than every key before it, are strays.
 TEST(PileDealing, TurnsAFallFromTheLeastLengthTurned) {
+  static_assert(MERGE_PILES + 1 < TURNED_FALL_LEAST_KEYS &&
+                    TURNED_FALL_LEAST_KEYS <= GIVE_UP_LEAST_KEYS,
+                "a fall shorter than the turn opens every pile and is too "
+                "short to be given up on");
   for (std::size_t fall = TURNED_FALL_LEAST_KEYS - 1;
        fall <= TURNED_FALL_LEAST_KEYS + 1; ++fall) {
     const dealing result = deal(keyword_set(keyword_set_shape{
@@ -140,15 +192,24 @@ INSTANTIATE_TEST_SUITE_P(OrderCases, DealingOfOrderCases,
 
 // A file in parts, each a keyword set of its own, one after the other:
 // MERGE_PILES rising runs of RUN texts each, which open every pile and
-// fill it; then `strays` random texts, which fit no pile and mostly go as
-// strays; then a fall of `fall` texts.
-constexpr std::size_t RUN = 250;
+// fill it, each key on the pile of the one before it; then `strays` random
+// texts, all below every text of the runs, so that each fits no pile and
+// has none to take off a pile's end, and is a stray; then a fall of `fall`
+// texts, below the runs too. The runs alone are as many keys as the
+// dealing deals before it may give up.
+constexpr std::size_t RUN =
+    (GIVE_UP_LEAST_KEYS + MERGE_PILES - 1) / MERGE_PILES;
 // The most strays after the runs that leave no more than one key in
-// GIVE_UP_STRAY_SHARE a stray, so that the dealing goes on into the fall.
+// GIVE_UP_STRAY_SHARE a stray, so that the dealing goes on into the fall,
+// where the next stray gives up.
 constexpr std::size_t MOST_STRAYS_KEPT =
     MERGE_PILES * RUN / (GIVE_UP_STRAY_SHARE - 1);
 static_assert(MERGE_PILES * RUN + MOST_STRAYS_KEPT >= GIVE_UP_LEAST_KEYS,
               "the dealing counts its strays by the fall");
+static_assert((MOST_STRAYS_KEPT / 3 + TURNED_FALL_LEAST_KEYS + 1) *
+                      (GIVE_UP_STRAY_SHARE - 1) <=
+                  MERGE_PILES * RUN,
+              "the cases that go on past the fall keep within the share");
 
 struct fall_case {
   std::string name;
@@ -157,18 +218,31 @@ struct fall_case {
   bool gives_up;  // within the fall
 };
 
-std::vector<keyword_set_shape> fall_after(const fall_case& test_case,
-                                          std::uint32_t seed) {
-  return {{.group_sizes = {MERGE_PILES * RUN},
-           .tail_order = order::rising_runs,
-           .order_part = RUN,
-           .seed = seed},
-          {.group_sizes = {test_case.strays},
-           .tail_order = order::random,
-           .seed = seed + 1},
-          {.group_sizes = {test_case.fall},
-           .tail_order = order::descending,
-           .seed = seed + 2}};
+// The lines of a shape, each behind `start`.
+std::vector<std::string> behind(const std::string& start,
+                                const keyword_set_shape& shape) {
+  std::vector<std::string> lines = keyword_set(shape);
+  for (std::string& line : lines) line.insert(0, start);
+  return lines;
+}
+
+std::vector<std::string> fall_after(const fall_case& test_case,
+                                    std::uint32_t seed) {
+  std::vector<std::string> lines =
+      behind("b", {.group_sizes = {MERGE_PILES * RUN},
+                   .tail_order = order::rising_runs,
+                   .order_part = RUN,
+                   .seed = seed});
+  for (const std::vector<std::string>& part :
+       {behind("a", {.group_sizes = {test_case.strays},
+                    .tail_order = order::random,
+                    .seed = seed + 1}),
+        behind("a", {.group_sizes = {test_case.fall},
+                    .tail_order = order::descending,
+                    .seed = seed + 2})}) {
+    lines.insert(lines.end(), part.begin(), part.end());
+  }
+  return lines;
 }
 
 // A fall one shorter than the piles turn, one as long, and one longer, each
@@ -203,13 +277,14 @@ TEST_P(Falls, AreDealtOrGivenUpOnWithEveryKeyOnce) {
   const fall_case& test_case = GetParam();
   const std::size_t before_the_fall = MERGE_PILES * RUN + test_case.strays;
   for (std::uint32_t seed = 1; seed <= SEEDS_PER_CASE; ++seed) {
-    const std::vector<std::string> lines =
-        keyword_set(fall_after(test_case, seed * 100));
+    const std::vector<std::string> lines = fall_after(test_case, seed * 100);
     const dealing result = deal(lines);
     ASSERT_EQ(result.failure, "") << "seed " << seed;
     ASSERT_EQ(result.dealt, !test_case.gives_up) << "seed " << seed;
     if (test_case.gives_up) {
       EXPECT_GT(result.piles.gave_up_at, before_the_fall) << "seed " << seed;
+      EXPECT_LE(result.piles.gave_up_at, before_the_fall + test_case.fall)
+          << "seed " << seed;
     } else {
       EXPECT_EQ(result.piles.open, MERGE_PILES) << "seed " << seed;
     }

@@ -121,12 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
     case_name());
 
 // More than one key in GIVE_UP_STRAY_SHARE a stray gives up, once
-// GIVE_UP_LEAST_KEYS keys are taken or at the end; exactly one in that many
-// does not.
+// GIVE_UP_LEAST_KEYS keys are taken or at the end, and no fewer strays do.
 TEST(RunGivesUp, PastTheShareFromTheLeastKeysOrAtTheEnd) {
   constexpr std::size_t share = GIVE_UP_STRAY_SHARE;
   constexpr std::size_t least = GIVE_UP_LEAST_KEYS;
-  static_assert(least % share == 0);
   constexpr std::size_t count = 2 * least;
   EXPECT_FALSE(run_gives_up(least / share, least, count));
   EXPECT_TRUE(run_gives_up(least / share + 1, least, count));

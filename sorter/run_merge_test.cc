@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "code_thresholds.h"
+#include "dealt_layout.h"
 #include "keyword_sets.h"
 #include "named_cases.h"
 #include "sort_checks.h"
@@ -123,29 +125,43 @@ dealt_piles dealt(const dealing_case& test_case) {
 // key below, at and one above its share of the file and the others sharing
 // the rest, on an even and an odd count, the largest at each place among
 // the piles. Sharing the rest, the others are each smaller than the
-// largest only where its share is less than the piles.
-static_assert(std::ranges::all_of(PILE_SHARE_THRESHOLDS, [](std::size_t share) {
-  return share < MERGE_PILES;
-}));
+// largest only where its share is less than the piles; the files of the
+// ways below rely on it too.
+static_assert(std::ranges::all_of(PILE_SHARE_THRESHOLDS,
+                                  [](std::size_t share) {
+                                    return share < MERGE_PILES;
+                                  }),
+              "a share of the piles is less than the piles, so that piles "
+              "sharing the rest evenly each hold less than it");
+
+// Every pile open, each holding `each` keys but the one at `at`, which
+// holds `more` more than the other piles and `strays` strays together, and
+// so more than half the keys.
+dealing_case every_pile(std::string name, std::size_t each, std::size_t at,
+                        std::size_t more, std::size_t strays, merge_way way) {
+  dealing_case test_case{std::move(name), std::vector(MERGE_PILES, each), 0,
+                         way};
+  test_case.pile_sizes[at] = each * (MERGE_PILES - 1) + strays + more;
+  test_case.count = std::accumulate(test_case.pile_sizes.begin(),
+                                    test_case.pile_sizes.end(), strays);
+  return test_case;
+}
 
 std::vector<dealing_case> dealing_cases() {
   std::vector<dealing_case> cases = {
       {"OnePile", {100}, 100, merge_way::one_pile},
       {"OnePileAndStrays", {90}, 100, merge_way::strays_and_piles},
-      {"FourPiles", {25, 25, 25, 25}, 100, merge_way::piles},
-      {"FourPilesAndStrays",
-       {20, 25, 25, 25},
-       100,
-       merge_way::strays_and_piles},
-      {"FourPilesTheLastHoldingMost",
-       {10, 10, 10, 70},
-       100,
-       merge_way::largest_pile_last},
-      {"FourPilesAndStraysTheSecondHoldingMost",
-       {10, 60, 10, 10},
-       100,
-       merge_way::largest_pile_last},
+      {"EveryPile", std::vector<std::size_t>(MERGE_PILES, 25), 25 * MERGE_PILES,
+       merge_way::piles},
+      every_pile("EveryPileTheLastHoldingMost", 10, MERGE_PILES - 1, 40, 0,
+                 merge_way::largest_pile_last),
+      every_pile("EveryPileAndStraysTheSecondHoldingMost", 10, 1, 20, 10,
+                 merge_way::largest_pile_last),
   };
+  std::vector<std::size_t> one_short(MERGE_PILES, 25);
+  one_short[0] = 20;
+  cases.push_back({"EveryPileAndStrays", one_short, 25 * MERGE_PILES,
+                   merge_way::strays_and_piles});
   for (const std::size_t share : PILE_SHARE_THRESHOLDS) {
     for (const std::size_t count : {3000, 3001}) {
       for (const std::size_t strays : {0, 7}) {
@@ -204,30 +220,39 @@ class MergeSortRuns : public testing::TestWithParam<merge_case> {};
 TEST_P(MergeSortRuns, MergesByThePlanToTheModel) {
   const std::vector<std::string> lines = keyword_set(GetParam().shape);
   const std::size_t count = lines.size();
-  const std::vector<char> block = record_block_of(lines);
-  std::vector<sort_key> keys(count);
-  std::vector<sort_key> scratch(count);
-  make_keys(block.data(), count, keys.data(), 0);
-  const std::vector<sort_key> made = keys;
+  keys_of_file file = keys_of(lines);
   dealt_piles piles{};
-  ASSERT_TRUE(deal_onto_piles(block.data(), count, keys.data(), scratch.data(),
-                              &piles));
+  ASSERT_TRUE(deal_onto_piles(file.block.data(), count, file.keys.data(),
+                              file.scratch.data(), &piles));
   const merge_plan plan = plan_merge(piles, count);
-  ASSERT_STREQ(name_of(plan.way), name_of(GetParam().way));
+  ASSERT_STREQ(name_of(plan.way), name_of(GetParam().way))
+      << "of " << count << " keys, " << piles.strays << " strays, on piles of "
+      << testing::PrintToString(
+             std::vector<std::size_t>(piles.sizes, piles.sizes + piles.open));
   ASSERT_EQ(check_layout(piles, count, plan), "");
 
-  keys = made;
-  ASSERT_EQ(merge_sort_runs(block.data(), count, keys.data(), scratch.data()),
+  file = keys_of(lines);
+  ASSERT_EQ(merge_sort_runs(file.block.data(), count, file.keys.data(),
+                            file.scratch.data()),
             merge_outcome::merged);
   std::vector<std::size_t> got(count);
   for (std::size_t rank = 0; rank < count; ++rank) {
-    got[rank] = keys[rank].index;
+    got[rank] = file.keys[rank].index;
   }
-  EXPECT_EQ(order_difference(block, got), "");
+  EXPECT_EQ(order_difference(file.block, got), "");
 }
 
-// Two lists dealt in turn fill one pile a little more than half, by chance
-// of the texts; three fill none so far.
+// Rising runs of RISING_RUN keys, each on a pile of its own, and one run
+// more than the piles, which comes after every pile has a run's greatest
+// keys on its end and fits none, so that its keys are strays: it is made
+// as short as that many strays keep the dealing from giving up.
+constexpr std::size_t RISING_RUN = 700;
+constexpr std::size_t RUN_PAST_THE_PILES =
+    std::min(RISING_RUN, MERGE_PILES* RISING_RUN / GIVE_UP_STRAY_SHARE);
+
+// Lists dealt in turn fill each a pile about evenly: two fill one a little
+// more than half, by chance of the texts; one more than the largest pile's
+// share of them, and so no more than the piles, fill none past that share.
 INSTANTIATE_TEST_SUITE_P(
     Ways, MergeSortRuns,
     testing::Values(merge_case{"Ascending",
@@ -244,15 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 .tail_order = order::interleaved,
                                 .order_part = 2},
                                merge_way::largest_pile_last},
-                    merge_case{"ThreeDealtInTurn",
+                    merge_case{"OneMoreThanTheLargestShareDealtInTurn",
                                {.group_sizes = {3000},
                                 .tail_order = order::interleaved,
-                                .order_part = 3},
+                                .order_part = LARGEST_PILE_LAST_SHARE + 1},
                                merge_way::piles},
                     merge_case{"RisingRunsOfSevenHundred",
-                               {.group_sizes = {3000},
+                               {.group_sizes = {MERGE_PILES * RISING_RUN +
+                                                RUN_PAST_THE_PILES},
                                 .tail_order = order::rising_runs,
-                                .order_part = 700},
+                                .order_part = RISING_RUN},
                                merge_way::strays_and_piles}),
     case_name());
 
@@ -264,19 +290,12 @@ TEST(MergeSortRuns, LeavesSmallAndRandomFilesWithTheKeysAsMade) {
        .tail_order = order::ascending},
         keyword_set_shape{.group_sizes = {3000}}}) {
     const std::vector<std::string> lines = keyword_set(shape);
-    const std::vector<char> block = record_block_of(lines);
-    std::vector<sort_key> keys(lines.size());
-    std::vector<sort_key> scratch(lines.size());
-    make_keys(block.data(), lines.size(), keys.data(), 0);
-    const std::vector<sort_key> made = keys;
-    EXPECT_EQ(merge_sort_runs(block.data(), lines.size(), keys.data(),
-                              scratch.data()),
+    keys_of_file file = keys_of(lines);
+    EXPECT_EQ(merge_sort_runs(file.block.data(), lines.size(), file.keys.data(),
+                              file.scratch.data()),
               merge_outcome::left_to_radix_sort)
         << describe(shape);
-    for (std::size_t place = 0; place < keys.size(); ++place) {
-      ASSERT_EQ(keys[place].index, made[place].index) << place;
-      ASSERT_EQ(keys[place].prefix, made[place].prefix) << place;
-    }
+    EXPECT_EQ(check_keys_as_made(file), "") << describe(shape);
   }
 }
 

@@ -24,8 +24,8 @@
 #define KEYSORT_TESTING_CODE_THRESHOLDS_H_
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
-#include <functional>
 #include <iterator>
 
 #include "pile_dealing.h"
@@ -36,29 +36,50 @@
 // A group large enough that any pass meant for large groups takes it.
 inline constexpr std::size_t LARGE_GROUP = 65536;
 
-// Group sizes: the record sort's piles, which is also the keys it keeps of
-// each pile's end; the groups sorted by insertion; the length of a falling
-// run that is turned; the most distinct prefixes and the least keys of a
-// group distributed by whole prefixes, which is also the least keys dealt
-// before the merge may give up; the count from which the tree builder's
-// sample leaves pairs out; and LARGE_GROUP. In ascending order.
-inline constexpr std::size_t SIZE_THRESHOLDS[] = {MERGE_PILES,
-                                                  INSERTION_SORT_MOST,
-                                                  TURNED_FALL_LEAST_KEYS,
-                                                  VALUE_GROUP_MOST_VALUES,
-                                                  VALUE_GROUP_LEAST_KEYS,
-                                                  2 * SAMPLE_PAIRS,
-                                                  LARGE_GROUP};
-// Ascending, and so each once: the tables name a family after each size.
-static_assert(std::ranges::adjacent_find(SIZE_THRESHOLDS,
-                                         std::greater_equal<>{}) ==
-              std::end(SIZE_THRESHOLDS));
-// Thresholds the list holds once because they are equal now, or the sizes
-// around one hold both sides of the other; should one change, it goes into
-// the list on its own.
-static_assert(PILE_END_KEYS == MERGE_PILES &&
-              GIVE_UP_LEAST_KEYS == VALUE_GROUP_LEAST_KEYS &&
-              MERGE_LEAST_KEYS == INSERTION_SORT_MOST + 1);
+// Group sizes: the record sort's piles and the keys it keeps of each pile's
+// end; the groups sorted by insertion; the length of a falling run that is
+// turned; the most distinct prefixes and the least keys of a group
+// distributed by whole prefixes; the least keys dealt before the merge may
+// give up; the count from which the tree builder's sample leaves pairs out;
+// and LARGE_GROUP. Some of them may be equal.
+inline constexpr std::size_t SIZES_WHERE_THE_CODE_CHANGES[] = {
+    MERGE_PILES,
+    PILE_END_KEYS,
+    INSERTION_SORT_MOST,
+    TURNED_FALL_LEAST_KEYS,
+    VALUE_GROUP_MOST_VALUES,
+    VALUE_GROUP_LEAST_KEYS,
+    GIVE_UP_LEAST_KEYS,
+    2 * SAMPLE_PAIRS,
+    LARGE_GROUP};
+
+constexpr auto sorted_sizes_where_the_code_changes() {
+  std::array<std::size_t, std::size(SIZES_WHERE_THE_CODE_CHANGES)> sizes{};
+  std::ranges::copy(SIZES_WHERE_THE_CODE_CHANGES, sizes.begin());
+  std::ranges::sort(sizes);
+  return sizes;
+}
+
+constexpr std::size_t distinct_sizes_where_the_code_changes() {
+  auto sizes = sorted_sizes_where_the_code_changes();
+  return static_cast<std::size_t>(std::unique(sizes.begin(), sizes.end()) -
+                                  sizes.begin());
+}
+
+// Those sizes ascending, each once, as the tables name a family after each
+// size; so that a change to any of them, or two of them coming to be equal,
+// changes the list alone.
+inline constexpr auto SIZE_THRESHOLDS = [] {
+  const auto sorted = sorted_sizes_where_the_code_changes();
+  std::array<std::size_t, distinct_sizes_where_the_code_changes()> sizes{};
+  std::unique_copy(sorted.begin(), sorted.end(), sizes.begin());
+  return sizes;
+}();
+// The merge's least keys are left out, as the sizes around the insertion
+// sort's most hold both sides of it.
+static_assert(MERGE_LEAST_KEYS == INSERTION_SORT_MOST + 1,
+              "the sizes around INSERTION_SORT_MOST hold both sides of "
+              "MERGE_LEAST_KEYS, else it goes into the list on its own");
 
 // Lengths of runs in file order: the least length of a falling run that is
 // turned before it is dealt.

@@ -4,8 +4,17 @@
 #include <vector>
 
 #include "code_thresholds.h"
+#include "sort_checks.h"
 
 namespace {
+
+// The groups of the tries on kin stems, the largest shape below that is
+// sized by a threshold, which must be one that a drawn shape may be.
+constexpr std::size_t KIN_STEM_TRIES = 4;
+static_assert(KIN_STEM_TRIES * (VALUE_GROUP_LEAST_KEYS + 1) <=
+                  DRAWN_RECORDS_MOST,
+              "the groups of the tries on kin stems, each distributed by "
+              "whole prefixes, fit the records of a drawn shape");
 
 std::vector<std::size_t> groups_of(std::size_t count, std::size_t size) {
   return std::vector<std::size_t>(count, size);
@@ -130,7 +139,7 @@ const std::vector<kept_structure>& kept_structures() {
       {"tries-of-waiting-groups-on-four-kin-stems",
        {.stem_length = 9,
         .kin_stems = true,
-        .group_sizes = groups_of(4, VALUE_GROUP_LEAST_KEYS + 1),
+        .group_sizes = groups_of(KIN_STEM_TRIES, VALUE_GROUP_LEAST_KEYS + 1),
         .group_order = order::ascending,
         .tail_order = order::random,
         .order_part = 16,
