@@ -13,17 +13,18 @@ namespace {
 constexpr std::size_t RADIX = 256;
 // The table that finds the distinct prefixes of a value group has twice as
 // many slots as it may hold values, so that probes stay short.
-constexpr unsigned VALUE_SLOT_BITS = 9;
+constexpr unsigned VALUE_SLOT_BITS =
+    static_cast<unsigned>(std::bit_width(2 * VALUE_GROUP_MOST_VALUES - 1));
 constexpr std::size_t VALUE_SLOTS = std::size_t{1} << VALUE_SLOT_BITS;
-static_assert(VALUE_SLOTS >= 2 * VALUE_GROUP_MOST_VALUES);
-// A value's rank is 16 bits in the table, beside a mark for a free slot.
-static_assert(VALUE_GROUP_MOST_VALUES < 0xffff);
-// The tables of a value group, on the call stack: what the header's bound
-// on a frame rests on.
+static_assert(VALUE_SLOTS >= 2 * VALUE_GROUP_MOST_VALUES,
+              "the value table has twice the slots of the values it holds");
+static_assert(VALUE_GROUP_MOST_VALUES < 0xffff,
+              "a value's rank fits 16 bits beside the mark of a free slot");
 static_assert(VALUE_SLOTS * (sizeof(std::uint64_t) + sizeof(std::uint16_t)) +
-                  VALUE_GROUP_MOST_VALUES *
-                      (sizeof(std::uint64_t) + sizeof(std::size_t)) <=
-              std::size_t{10} * 1024);
+                      VALUE_GROUP_MOST_VALUES *
+                          (sizeof(std::uint64_t) + sizeof(std::size_t)) <=
+                  std::size_t{10} * 1024,
+              "a value group's tables fit the frame radix_sort.h bounds");
 
 unsigned byte_of(std::uint64_t prefix, std::size_t position) {
   return static_cast<unsigned>(prefix >> (8 * (PREFIX_BYTES - 1 - position))) &

@@ -62,6 +62,8 @@ bool take_rising_run(const char* record_block, std::size_t count,
     }
     if (run_gives_up(count - strays_begin, count - place, count)) return false;
   }
+  // A file whose last keys rose has not been judged since its last stray.
+  if (run_gives_up(count - strays_begin, count, count)) return false;
   if (ties) order_ties(record_block, scratch, run_end);
   piles->open = 1;
   piles->sizes[0] = run_end;

@@ -14,6 +14,7 @@
 #include "keyword_set_tables.h"
 #include "keyword_sets.h"
 #include "named_cases.h"
+#include "run_merge.h"
 #include "sort_checks.h"
 
 namespace {
@@ -133,14 +134,16 @@ TEST(RunGivesUp, PastTheShareFromTheLeastKeysOrAtTheEnd) {
   EXPECT_TRUE(run_gives_up(least / share, least - share, least - share));
 }
 
-// A random file has nearly every key a stray, and a small one is judged at
-// its end.
+// A random file has nearly every key a stray, and one too small to be
+// judged on the way is judged at its end, whichever way its last key goes.
 TEST(RisingRun, GivesUpOnARandomFileOfAnySize) {
   for (const std::size_t count :
-       {MERGE_PILES + 1, GIVE_UP_LEAST_KEYS - 1, 3 * GIVE_UP_LEAST_KEYS}) {
-    const taking result =
-        take(keyword_set(keyword_set_shape{.group_sizes = {count}}));
-    EXPECT_FALSE(result.taken) << count;
+       {MERGE_LEAST_KEYS, GIVE_UP_LEAST_KEYS - 1, 3 * GIVE_UP_LEAST_KEYS}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      const taking result = take(
+          keyword_set(keyword_set_shape{.group_sizes = {count}, .seed = seed}));
+      EXPECT_FALSE(result.taken) << count << " keys, seed " << seed;
+    }
   }
 }
 
