@@ -12,7 +12,8 @@ bool sort_records(const char* record_block, std::size_t count, sort_key* keys,
   const std::size_t shared = shared_start(record_block, keys, count);
   const char* const texts = record_block + shared;
   if (shared > 0) make_keys(texts, count, keys, 0);
-  switch (merge_sort_runs(texts, count, keys, scratch)) {
+  merge_report report;
+  switch (merge_sort_runs(texts, count, keys, scratch, &report)) {
     case merge_outcome::merged:
       return true;
     case merge_outcome::left_to_radix_sort:

@@ -79,14 +79,18 @@ merge_plan plan_merge(const dealt_piles& piles, std::size_t count) {
 }
 
 merge_outcome merge_sort_runs(const char* record_block, std::size_t count,
-                              sort_key* keys, sort_key* scratch) {
+                              sort_key* keys, sort_key* scratch,
+                              merge_report* report) {
   if (count < MERGE_LEAST_KEYS) return merge_outcome::left_to_radix_sort;
-  dealt_piles piles{};
-  if (!take_rising_run(record_block, count, keys, scratch, &piles) &&
-      !deal_onto_piles(record_block, count, keys, scratch, &piles)) {
+  *report = merge_report{};
+  report->taken_as_run =
+      take_rising_run(record_block, count, keys, scratch, &report->piles);
+  if (!report->taken_as_run &&
+      !deal_onto_piles(record_block, count, keys, scratch, &report->piles)) {
     return merge_outcome::left_to_radix_sort;
   }
-  const merge_plan plan = plan_merge(piles, count);
+  report->plan = plan_merge(report->piles, count);
+  const merge_plan& plan = report->plan;
   const std::size_t strays_begin = count - plan.strays;
   if (!radix_sort(record_block, keys, scratch, strays_begin, plan.strays,
                   true)) {

@@ -111,7 +111,17 @@ merge_plan plan_merge(const dealt_piles& piles, std::size_t count);
 
 enum class merge_outcome { merged, left_to_radix_sort, out_of_memory };
 
+// What merge_sort_runs did where it merged: whether the rising run took the
+// file, what the run or the dealing reported, and the plan carried out. A
+// report for the tests, which ask it the way a file took.
+struct merge_report {
+  bool taken_as_run;
+  dealt_piles piles;
+  merge_plan plan;
+};
+
 merge_outcome merge_sort_runs(const char* record_block, std::size_t count,
-                              sort_key* keys, sort_key* scratch);
+                              sort_key* keys, sort_key* scratch,
+                              merge_report* report);
 
 #endif  // KEYSORT_RUN_MERGE_H_

@@ -209,32 +209,30 @@ INSTANTIATE_TEST_SUITE_P(Dealings, PlanMerge,
 struct merge_case {
   const char* name;
   keyword_set_shape shape;
+  bool taken_as_run;  // else dealt onto piles
   merge_way way;
 };
 
 class MergeSortRuns : public testing::TestWithParam<merge_case> {};
 
-// The file is dealt as the merge deals it, and the plan of that dealing
-// asked for its way; the merge must then carry that plan out to the order
-// of the model.
+// The merge reports whether the rising run took the file, what was dealt
+// and the plan it carried out, which must lay every key out once, and the
+// keys must come out in the order of the model.
 TEST_P(MergeSortRuns, MergesByThePlanToTheModel) {
   const std::vector<std::string> lines = keyword_set(GetParam().shape);
   const std::size_t count = lines.size();
   keys_of_file file = keys_of(lines);
-  dealt_piles piles{};
-  ASSERT_TRUE(deal_onto_piles(file.block.data(), count, file.keys.data(),
-                              file.scratch.data(), &piles));
-  const merge_plan plan = plan_merge(piles, count);
-  ASSERT_STREQ(name_of(plan.way), name_of(GetParam().way))
+  merge_report report{};
+  ASSERT_EQ(merge_sort_runs(file.block.data(), count, file.keys.data(),
+                            file.scratch.data(), &report),
+            merge_outcome::merged);
+  const dealt_piles& piles = report.piles;
+  EXPECT_EQ(report.taken_as_run, GetParam().taken_as_run);
+  EXPECT_STREQ(name_of(report.plan.way), name_of(GetParam().way))
       << "of " << count << " keys, " << piles.strays << " strays, on piles of "
       << testing::PrintToString(
              std::vector<std::size_t>(piles.sizes, piles.sizes + piles.open));
-  ASSERT_EQ(check_layout(piles, count, plan), "");
-
-  file = keys_of(lines);
-  ASSERT_EQ(merge_sort_runs(file.block.data(), count, file.keys.data(),
-                            file.scratch.data()),
-            merge_outcome::merged);
+  EXPECT_EQ(check_layout(piles, count, report.plan), "");
   std::vector<std::size_t> got(count);
   for (std::size_t rank = 0; rank < count; ++rank) {
     got[rank] = file.keys[rank].index;
@@ -258,28 +256,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(merge_case{"Ascending",
                                {.group_sizes = {3000},
                                 .tail_order = order::ascending},
+                               true,
                                merge_way::one_pile},
                     merge_case{"OneInTwentyAppended",
                                {.group_sizes = {3000},
                                 .tail_order = order::block_appended,
                                 .order_part = 20},
-                               merge_way::largest_pile_last},
+                               true,
+                               merge_way::strays_and_piles},
                     merge_case{"TwoDealtInTurn",
                                {.group_sizes = {3000},
                                 .tail_order = order::interleaved,
                                 .order_part = 2},
+                               false,
                                merge_way::largest_pile_last},
                     merge_case{"OneMoreThanTheLargestShareDealtInTurn",
                                {.group_sizes = {3000},
                                 .tail_order = order::interleaved,
                                 .order_part = LARGEST_PILE_LAST_SHARE + 1},
+                               false,
                                merge_way::piles},
                     merge_case{"RisingRunsOfSevenHundred",
                                {.group_sizes = {MERGE_PILES * RISING_RUN +
                                                 RUN_PAST_THE_PILES},
                                 .tail_order = order::rising_runs,
                                 .order_part = RISING_RUN},
-                               merge_way::strays_and_piles}),
+                               false,
+                               merge_way::strays_and_piles},
+                    // Two sorted lists on stems of their own dealt in turn,
+                    // one twice as long as the other: the lists fall at
+                    // every other key, and one pile holds two keys in three.
+                    merge_case{"ListsDealtInTurnOneTwiceTheOther",
+                               {.stem_length = 4,
+                                .group_sizes = {2000, 1000},
+                                .mingled = true,
+                                .tail_order = order::ascending},
+                               false,
+                               merge_way::largest_pile_last}),
     case_name());
 
 // A file too small for the merge to pay, and a random one, on which the
@@ -291,8 +304,9 @@ TEST(MergeSortRuns, LeavesSmallAndRandomFilesWithTheKeysAsMade) {
         keyword_set_shape{.group_sizes = {3000}}}) {
     const std::vector<std::string> lines = keyword_set(shape);
     keys_of_file file = keys_of(lines);
+    merge_report report{};
     EXPECT_EQ(merge_sort_runs(file.block.data(), lines.size(), file.keys.data(),
-                              file.scratch.data()),
+                              file.scratch.data(), &report),
               merge_outcome::left_to_radix_sort)
         << describe(shape);
     EXPECT_EQ(check_keys_as_made(file), "") << describe(shape);
