@@ -268,7 +268,7 @@ TEST_F(Keysort, SortsWithASmallStack) {
   keyword_set_shape prefixes_rising = prefixes;
   prefixes_rising.group_sizes = {1'000};
   prefixes_rising.tail_order = order::rising_runs;
-  prefixes_rising.order_part = LONGEST_TEXT;
+  prefixes_rising.order_parameter = LONGEST_TEXT;
   // Pairs under 250 bytes at each of the 61 depths a line has room for.
   constexpr std::size_t BUCKETS = 250;
   for (const keyword_set_shape& shape :

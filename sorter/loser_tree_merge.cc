@@ -49,14 +49,14 @@ std::size_t keys_before(const char* record_block, const merge_run& run,
 // put after the block of the other's that come before it.
 void merge_two(const char* record_block, merge_run first, merge_run second,
                sort_key* out, bool first_in_place) {
-  if (size_of(first) * GALLOP_SHARE <= size_of(second)) {
+  if (size_of(first) * GALLOP_ONE_IN <= size_of(second)) {
     while (first.next != first.end) {
       const std::size_t block = keys_before(record_block, second, *first.next);
       out = std::copy(second.next, second.next + block, out);
       second.next += block;
       *out++ = *first.next++;
     }
-  } else if (size_of(second) * GALLOP_SHARE <= size_of(first)) {
+  } else if (size_of(second) * GALLOP_ONE_IN <= size_of(first)) {
     while (second.next != second.end) {
       // Where the first run stands in place, its keys move down, to where
       // they belong, or stay.

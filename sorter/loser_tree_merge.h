@@ -19,7 +19,7 @@
 // winner going on up, so that each key written replays one path of
 // log2(runs) matches (Knuth, The Art of Computer Programming, vol. 3,
 // 5.4.1). Two runs are merged without the tree, key by key or, where one
-// is far smaller, by galloping (GALLOP_SHARE), and one is copied. A
+// is far smaller, by galloping (GALLOP_ONE_IN), and one is copied. A
 // threshold added here is added to testing/code_thresholds.h too.
 
 #ifndef KEYSORT_LOSER_TREE_MERGE_H_
@@ -33,12 +33,12 @@
 // on the call stack.
 inline constexpr std::size_t MOST_MERGED_RUNS = 8;
 
-// Two runs, the smaller of which holds at most one key in GALLOP_SHARE of
+// Two runs, the smaller of which holds at most one key in GALLOP_ONE_IN of
 // the larger's, are merged by searching the larger for the place of each of
 // the smaller's keys and copying the keys before it in one block, as a
 // sorted list with a few keywords added has them: a key of the larger run
 // then costs a copy, not a comparison.
-inline constexpr std::size_t GALLOP_SHARE = 8;
+inline constexpr std::size_t GALLOP_ONE_IN = 8;
 
 // One run of the merge: its next key and its end.
 struct merge_run {

@@ -88,8 +88,8 @@ TEST(MergeRuns, MatchesTheModelFromEveryNumberOfRuns) {
 TEST(MergeRuns, GallopsOverTheLargerOfTwoRunsFromItsShareOn) {
   constexpr std::size_t SMALL = 40;
   for (const std::size_t large :
-       {SMALL * GALLOP_SHARE - 1, SMALL * GALLOP_SHARE,
-        SMALL * GALLOP_SHARE + 1}) {
+       {SMALL * GALLOP_ONE_IN - 1, SMALL * GALLOP_ONE_IN,
+        SMALL * GALLOP_ONE_IN + 1}) {
     const std::vector<std::string> lines =
         keyword_set(keyword_set_shape{.group_sizes = {SMALL + large},
                                       .tails = tail_kind::few_kinds,
@@ -140,10 +140,10 @@ TEST(MergeRuns, GallopsOverTheLargerOfTwoRunsFromItsShareOn) {
 // one below a power of two.
 TEST(MergeRuns, GallopsToEitherEndOfTheLargerRun) {
   const std::vector<std::string> lines =
-      keyword_set(keyword_set_shape{.group_sizes = {4 * GALLOP_SHARE + 1}});
+      keyword_set(keyword_set_shape{.group_sizes = {4 * GALLOP_ONE_IN + 1}});
   const std::vector<char> block = record_block_of(lines);
   const std::vector<sort_key> sorted = sorted_keys(block, lines.size());
-  for (std::size_t size = GALLOP_SHARE; size < sorted.size(); ++size) {
+  for (std::size_t size = GALLOP_ONE_IN; size < sorted.size(); ++size) {
     for (const bool greatest : {true, false}) {
       // The larger run: `size` keys next to the one key, which is the
       // greatest or the least of them all.

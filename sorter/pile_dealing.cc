@@ -20,10 +20,10 @@ constexpr std::size_t STRAY = MERGE_PILES;
 
 // The end of a pile as the dealing sees it: copies of its last keys, clean,
 // with the places in the key array where they stand, the last at `top`,
-// those before it below (mod PILE_END_KEYS), `held` of them in all.
+// those before it below (mod KEYS_KEPT_AT_PILE_END), `held` of them in all.
 struct pile_end {
-  sort_key key[PILE_END_KEYS];
-  std::size_t place[PILE_END_KEYS];
+  sort_key key[KEYS_KEPT_AT_PILE_END];
+  std::size_t place[KEYS_KEPT_AT_PILE_END];
   std::size_t top;
   std::size_t held;
 };
@@ -32,7 +32,8 @@ const sort_key& last_of(const pile_end& end) { return end.key[end.top]; }
 
 // The key `depth` keys below the last, for depth < end.held.
 const sort_key& below_last(const pile_end& end, std::size_t depth) {
-  return end.key[(end.top + PILE_END_KEYS - depth) % PILE_END_KEYS];
+  return end
+      .key[(end.top + KEYS_KEPT_AT_PILE_END - depth) % KEYS_KEPT_AT_PILE_END];
 }
 
 // The state of the dealing: the piles open, in `by_last` from the greatest
@@ -50,7 +51,7 @@ struct dealing_state {
   std::uint64_t last_prefix[MERGE_PILES];
   std::size_t open;
   // The piles that took the last keys, the latest first.
-  std::size_t recent[PILE_END_KEYS - 1];
+  std::size_t recent[KEYS_KEPT_AT_PILE_END - 1];
   std::size_t sizes[MERGE_PILES + 1];
 };
 
@@ -59,10 +60,10 @@ struct dealing_state {
 inline void put_on_pile(dealing_state& deal, std::size_t pile,
                         std::size_t place, bool tie) {
   pile_end& end = deal.piles[pile];
-  end.top = (end.top + 1) % PILE_END_KEYS;
+  end.top = (end.top + 1) % KEYS_KEPT_AT_PILE_END;
   end.key[end.top] = deal.keys[place];
   end.place[end.top] = place;
-  end.held = std::min(end.held + 1, PILE_END_KEYS);
+  end.held = std::min(end.held + 1, KEYS_KEPT_AT_PILE_END);
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
   if (deal.recent[0] != pile) {
     // Shifted one by one, in plain moves: a copy of the block is a call to
@@ -114,7 +115,7 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
     // they are gathered.
     sort_key& key = deal.keys[end.place[end.top]];
     key.index = (key.index & ~PILE_FIELD) | (STRAY << INDEX_BITS);
-    end.top = (end.top + PILE_END_KEYS - 1) % PILE_END_KEYS;
+    end.top = (end.top + KEYS_KEPT_AT_PILE_END - 1) % KEYS_KEPT_AT_PILE_END;
   }
   end.held -= depth;
   deal.sizes[pile] -= depth;
@@ -148,7 +149,7 @@ void deal_unfitting_key(dealing_state& deal, std::size_t place) {
   // and each opening put its pile first in `recent`, so `recent` names open
   // piles alone.
   std::size_t best_pile = MERGE_PILES;
-  std::size_t best_depth = PILE_END_KEYS;
+  std::size_t best_depth = KEYS_KEPT_AT_PILE_END;
   bool tie = false;
   for (const std::size_t pile : deal.recent) {
     const pile_end& end = deal.piles[pile];

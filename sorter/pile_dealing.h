@@ -19,8 +19,8 @@
 // its own, the piles taken from the greatest last text down (first fit, as
 // in patience sorting). A key that fits none and starts a fall of
 // TURNED_FALL_LEAST_KEYS keys or more turns that fall around first. A key
-// that still fits none opens a pile, or takes up to PILE_END_KEYS - 1 keys
-// off the end of a recent pile as strays and goes there, or is a stray.
+// that still fits none opens a pile, or takes up to KEYS_KEPT_AT_PILE_END - 1
+// keys off the end of a recent pile as strays and goes there, or is a stray.
 // The dealing gives up only at a key that fits no pile (gives_up).
 //
 // Rules a change here must keep:
@@ -48,19 +48,19 @@
 // eight and sixteen were measured to cost more than the radix sort saves
 // on lists dealt in turn (doc/DEVELOPMENT.md).
 inline constexpr std::size_t MERGE_PILES = 4;
-// A key that fits no pile may take up to PILE_END_KEYS - 1 keys off the
+// A key that fits no pile may take up to KEYS_KEPT_AT_PILE_END - 1 keys off the
 // end of one, as strays, to go there instead.
-inline constexpr std::size_t PILE_END_KEYS = 4;
+inline constexpr std::size_t KEYS_KEPT_AT_PILE_END = 4;
 // A run of records that falls in file order this long, from a key that
 // fits no open pile on, is turned around before it is dealt; shorter falls
 // are dealt as they are.
 inline constexpr std::size_t TURNED_FALL_LEAST_KEYS = 64;
 // The dealing gives up, at a key that fits no open pile, once more than
-// one key in GIVE_UP_STRAY_SHARE is a stray, from GIVE_UP_LEAST_KEYS keys
+// one key in GIVE_UP_ONE_STRAY_IN is a stray, from GIVE_UP_LEAST_KEYS keys
 // dealt on: on a random file mostly at the first key counted. A round
 // share, not tuned: a sorted file with a twentieth appended has a
 // twentieth strays. A smaller file is never given up on.
-inline constexpr std::size_t GIVE_UP_STRAY_SHARE = 4;
+inline constexpr std::size_t GIVE_UP_ONE_STRAY_IN = 4;
 inline constexpr std::size_t GIVE_UP_LEAST_KEYS = 1024;
 
 // The pile field of an index holds a pile or STRAY, MERGE_PILES itself;
@@ -69,15 +69,15 @@ inline constexpr unsigned PILE_FIELD_BITS =
     static_cast<unsigned>(std::bit_width(MERGE_PILES));
 static_assert(PILE_FIELD_BITS + 1 <= INDEX_SPARE_BITS,
               "the pile field and the tie mark fit in the spare index bits");
-// The piles that took the last PILE_END_KEYS - 1 keys are the ones a key
-// that fits no pile looks at; opening every pile names each of them once,
+// The piles that took the last KEYS_KEPT_AT_PILE_END - 1 keys are the ones a
+// key that fits no pile looks at; opening every pile names each of them once,
 // so that, once all are open, those looked at are open piles alone.
-static_assert(PILE_END_KEYS - 1 <= MERGE_PILES,
+static_assert(KEYS_KEPT_AT_PILE_END - 1 <= MERGE_PILES,
               "the recent piles are open piles once all are open");
 
 // Whether the dealing gives up with `strays` strays among `dealt` keys.
 inline bool gives_up(std::size_t strays, std::size_t dealt) {
-  return strays * GIVE_UP_STRAY_SHARE > dealt && dealt >= GIVE_UP_LEAST_KEYS;
+  return strays * GIVE_UP_ONE_STRAY_IN > dealt && dealt >= GIVE_UP_LEAST_KEYS;
 }
 
 // What the dealing did, or the rising run (rising_run.h), which reports

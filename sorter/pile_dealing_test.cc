@@ -51,11 +51,11 @@ dealing deal(const std::vector<std::string>& lines) {
   return result;
 }
 
-// More than one key in GIVE_UP_STRAY_SHARE a stray gives up, and no fewer
+// More than one key in GIVE_UP_ONE_STRAY_IN a stray gives up, and no fewer
 // strays do; and none of it counts before GIVE_UP_LEAST_KEYS keys are
 // dealt, the first of which does.
 TEST(GivesUp, PastTheShareFromTheFirstKeyCounted) {
-  constexpr std::size_t share = GIVE_UP_STRAY_SHARE;
+  constexpr std::size_t share = GIVE_UP_ONE_STRAY_IN;
   constexpr std::size_t least = GIVE_UP_LEAST_KEYS;
   EXPECT_FALSE(gives_up(least / share, least));
   EXPECT_TRUE(gives_up(least / share + 1, least));
@@ -72,7 +72,7 @@ TEST(PileDealing, AFileOfStraysGivesUpAtTheFirstKeyCountedThatFitsNoPile) {
   constexpr std::size_t most_fitting = 2;
   static_assert(MERGE_PILES + 1 < TURNED_FALL_LEAST_KEYS,
                 "the keys that open the piles fall too short to be turned");
-  static_assert((GIVE_UP_LEAST_KEYS - MERGE_PILES) * GIVE_UP_STRAY_SHARE >
+  static_assert((GIVE_UP_LEAST_KEYS - MERGE_PILES) * GIVE_UP_ONE_STRAY_IN >
                     GIVE_UP_LEAST_KEYS + most_fitting,
                 "the strays are past the share by the first key counted");
   for (std::size_t fitting = 0; fitting <= most_fitting; ++fitting) {
@@ -117,7 +117,7 @@ TEST(PileDealing, ARandomFileGivesUpAtAKeyCountedThatFitsNoPile) {
     const dealing before(deal({lines.begin(), lines.begin() + at - 1}));
     ASSERT_EQ(before.failure, "");
     ASSERT_TRUE(before.dealt);
-    EXPECT_TRUE(gives_up(before.piles.strays + PILE_END_KEYS - 1, at));
+    EXPECT_TRUE(gives_up(before.piles.strays + KEYS_KEPT_AT_PILE_END - 1, at));
     const char* const block = result.file.block.data();
     const char* const key = block + SLOT_SIZE * (at - 1);
     std::size_t pile_end = 0;
@@ -163,7 +163,7 @@ TEST(PileDealing, SetsAsideTheKeysThatBlockAPile) {
   for (std::uint32_t seed = 1; seed <= 5; ++seed) {
     const keyword_set_shape shape{.group_sizes = {3000},
                                   .tail_order = order::ascending_with_strays,
-                                  .order_part = part,
+                                  .order_parameter = part,
                                   .seed = seed};
     const dealing result = deal(keyword_set(shape));
     ASSERT_EQ(result.failure, "") << describe(shape);
@@ -200,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(OrderCases, DealingOfOrderCases,
 constexpr std::size_t RUN =
     (GIVE_UP_LEAST_KEYS + MERGE_PILES - 1) / MERGE_PILES;
 // The most strays after the runs that leave no more than one key in
-// GIVE_UP_STRAY_SHARE a stray, so that the dealing goes on into the fall,
+// GIVE_UP_ONE_STRAY_IN a stray, so that the dealing goes on into the fall,
 // where the next stray gives up.
 constexpr std::size_t MOST_STRAYS_KEPT =
-    MERGE_PILES * RUN / (GIVE_UP_STRAY_SHARE - 1);
+    MERGE_PILES * RUN / (GIVE_UP_ONE_STRAY_IN - 1);
 static_assert(MERGE_PILES * RUN + MOST_STRAYS_KEPT >= GIVE_UP_LEAST_KEYS,
               "the dealing counts its strays by the fall");
 static_assert((MOST_STRAYS_KEPT / 3 + TURNED_FALL_LEAST_KEYS + 1) *
-                      (GIVE_UP_STRAY_SHARE - 1) <=
+                      (GIVE_UP_ONE_STRAY_IN - 1) <=
                   MERGE_PILES * RUN,
               "the cases that go on past the fall keep within the share");
 
@@ -231,7 +231,7 @@ std::vector<std::string> fall_after(const fall_case& test_case,
   std::vector<std::string> lines =
       behind("b", {.group_sizes = {MERGE_PILES * RUN},
                    .tail_order = order::rising_runs,
-                   .order_part = RUN,
+                   .order_parameter = RUN,
                    .seed = seed});
   for (const std::vector<std::string>& part :
        {behind("a", {.group_sizes = {test_case.strays},

@@ -248,7 +248,7 @@ void sort_group(radix_sort_state& sort, pending_group group) {
   sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
   std::uint64_t differ = 0;
   for (;;) {
-    if (group.count <= INSERTION_SORT_MOST) {
+    if (group.count <= INSERTION_SORT_MOST_KEYS) {
       insertion_sort(sort.record_block, from, group.count, group.offset);
       put_in_key_array(sort, group.in_scratch, group.begin, group.count);
       return;

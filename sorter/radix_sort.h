@@ -50,7 +50,7 @@
 //
 // A group this small is sorted by insertion: clearing, summing and walking
 // 256 counts would cost it more than its comparisons.
-inline constexpr std::size_t INSERTION_SORT_MOST = 32;
+inline constexpr std::size_t INSERTION_SORT_MOST_KEYS = 32;
 // A group of this many keys or more whose prefixes take at most
 // VALUE_GROUP_MOST_VALUES values is distributed by whole prefixes, in one
 // pass instead of one for every byte in which they differ.

@@ -22,7 +22,7 @@
 // The run keeps equal texts in file order, and turns each such run at the
 // end to stand as the sorted list has them.
 //
-// It gives up past one stray in GIVE_UP_STRAY_SHARE (run_gives_up): at a
+// It gives up past one stray in GIVE_UP_ONE_STRAY_IN (run_gives_up): at a
 // stray once GIVE_UP_LEAST_KEYS keys are taken, so that a random file costs
 // it no more than those, or at the end.
 
@@ -38,7 +38,7 @@
 // `count` in all.
 inline bool run_gives_up(std::size_t strays, std::size_t taken,
                          std::size_t count) {
-  return strays * GIVE_UP_STRAY_SHARE > taken &&
+  return strays * GIVE_UP_ONE_STRAY_IN > taken &&
          (taken >= GIVE_UP_LEAST_KEYS || taken == count);
 }
 

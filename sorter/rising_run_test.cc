@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                    2 * ADDED}),
     case_name());
 
-// More than one key in GIVE_UP_STRAY_SHARE a stray gives up, once
+// More than one key in GIVE_UP_ONE_STRAY_IN a stray gives up, once
 // GIVE_UP_LEAST_KEYS keys are taken or at the end, and no fewer strays do.
 TEST(RunGivesUp, PastTheShareFromTheLeastKeysOrAtTheEnd) {
-  constexpr std::size_t share = GIVE_UP_STRAY_SHARE;
+  constexpr std::size_t share = GIVE_UP_ONE_STRAY_IN;
   constexpr std::size_t least = GIVE_UP_LEAST_KEYS;
   constexpr std::size_t count = 2 * least;
   EXPECT_FALSE(run_gives_up(least / share, least, count));

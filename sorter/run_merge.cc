@@ -43,7 +43,7 @@ merge_plan plan_merge(const dealt_piles& piles, std::size_t count) {
       std::max_element(piles.sizes, piles.sizes + piles.open) - piles.sizes);
   const std::size_t largest_size = piles.sizes[largest];
 
-  if (piles.open > 1 && largest_size > count / LARGEST_PILE_LAST_SHARE) {
+  if (piles.open > 1 && largest_size > count / LARGEST_PILE_LAST_ONE_IN) {
     plan.way = merge_way::largest_pile_last;
     const std::size_t rest = count - largest_size;
     merge_step& first = plan.steps[0];

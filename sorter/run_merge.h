@@ -20,7 +20,7 @@
 //        out; the keys are then in no order.
 //
 // The way plan_merge takes: largest_pile_last where there are two piles or
-// more and the largest, P, holds more than n / LARGEST_PILE_LAST_SHARE of
+// more and the largest, P, holds more than n / LARGEST_PILE_LAST_ONE_IN of
 // the n keys; else strays_and_piles where there are strays; else one_pile
 // or piles, as there are one or more.
 //
@@ -65,13 +65,13 @@
 #include "sort_keys.h"
 
 // A file of fewer keys is left to the radix sort, which sorts a group of
-// INSERTION_SORT_MOST keys or fewer by insertion at once, for less than
+// INSERTION_SORT_MOST_KEYS keys or fewer by insertion at once, for less than
 // dealing it would cost.
-inline constexpr std::size_t MERGE_LEAST_KEYS = INSERTION_SORT_MOST + 1;
-// A pile that holds more than count / LARGEST_PILE_LAST_SHARE keys, where
+inline constexpr std::size_t MERGE_LEAST_KEYS = INSERTION_SORT_MOST_KEYS + 1;
+// A pile that holds more than count / LARGEST_PILE_LAST_ONE_IN keys, where
 // there are other piles, is merged last, two-way, with the rest merged
 // first.
-inline constexpr std::size_t LARGEST_PILE_LAST_SHARE = 2;
+inline constexpr std::size_t LARGEST_PILE_LAST_ONE_IN = 2;
 
 static_assert(MERGE_PILES + 1 <= MOST_MERGED_RUNS,
               "the piles and the strays are merged in one merge");

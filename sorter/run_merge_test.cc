@@ -246,53 +246,53 @@ TEST_P(MergeSortRuns, MergesByThePlanToTheModel) {
 // as short as that many strays keep the dealing from giving up.
 constexpr std::size_t RISING_RUN = 700;
 constexpr std::size_t RUN_PAST_THE_PILES =
-    std::min(RISING_RUN, MERGE_PILES* RISING_RUN / GIVE_UP_STRAY_SHARE);
+    std::min(RISING_RUN, MERGE_PILES* RISING_RUN / GIVE_UP_ONE_STRAY_IN);
 
 // Lists dealt in turn fill each a pile about evenly: two fill one a little
 // more than half, by chance of the texts; one more than the largest pile's
 // share of them, and so no more than the piles, fill none past that share.
 INSTANTIATE_TEST_SUITE_P(
     Ways, MergeSortRuns,
-    testing::Values(merge_case{"Ascending",
-                               {.group_sizes = {3000},
-                                .tail_order = order::ascending},
-                               true,
-                               merge_way::one_pile},
-                    merge_case{"OneInTwentyAppended",
-                               {.group_sizes = {3000},
-                                .tail_order = order::block_appended,
-                                .order_part = 20},
-                               true,
-                               merge_way::strays_and_piles},
-                    merge_case{"TwoDealtInTurn",
-                               {.group_sizes = {3000},
-                                .tail_order = order::interleaved,
-                                .order_part = 2},
-                               false,
-                               merge_way::largest_pile_last},
-                    merge_case{"OneMoreThanTheLargestShareDealtInTurn",
-                               {.group_sizes = {3000},
-                                .tail_order = order::interleaved,
-                                .order_part = LARGEST_PILE_LAST_SHARE + 1},
-                               false,
-                               merge_way::piles},
-                    merge_case{"RisingRunsOfSevenHundred",
-                               {.group_sizes = {MERGE_PILES * RISING_RUN +
-                                                RUN_PAST_THE_PILES},
-                                .tail_order = order::rising_runs,
-                                .order_part = RISING_RUN},
-                               false,
-                               merge_way::strays_and_piles},
-                    // Two sorted lists on stems of their own dealt in turn,
-                    // one twice as long as the other: the lists fall at
-                    // every other key, and one pile holds two keys in three.
-                    merge_case{"ListsDealtInTurnOneTwiceTheOther",
-                               {.stem_length = 4,
-                                .group_sizes = {2000, 1000},
-                                .mingled = true,
-                                .tail_order = order::ascending},
-                               false,
-                               merge_way::largest_pile_last}),
+    testing::Values(
+        merge_case{"Ascending",
+                   {.group_sizes = {3000}, .tail_order = order::ascending},
+                   true,
+                   merge_way::one_pile},
+        merge_case{"OneInTwentyAppended",
+                   {.group_sizes = {3000},
+                    .tail_order = order::block_appended,
+                    .order_parameter = 20},
+                   true,
+                   merge_way::strays_and_piles},
+        merge_case{"TwoDealtInTurn",
+                   {.group_sizes = {3000},
+                    .tail_order = order::interleaved,
+                    .order_parameter = 2},
+                   false,
+                   merge_way::largest_pile_last},
+        merge_case{"OneMoreThanTheLargestShareDealtInTurn",
+                   {.group_sizes = {3000},
+                    .tail_order = order::interleaved,
+                    .order_parameter = LARGEST_PILE_LAST_ONE_IN + 1},
+                   false,
+                   merge_way::piles},
+        merge_case{
+            "RisingRunsOfSevenHundred",
+            {.group_sizes = {MERGE_PILES * RISING_RUN + RUN_PAST_THE_PILES},
+             .tail_order = order::rising_runs,
+             .order_parameter = RISING_RUN},
+            false,
+            merge_way::strays_and_piles},
+        // Two sorted lists on stems of their own dealt in turn,
+        // one twice as long as the other: the lists fall at
+        // every other key, and one pile holds two keys in three.
+        merge_case{"ListsDealtInTurnOneTwiceTheOther",
+                   {.stem_length = 4,
+                    .group_sizes = {2000, 1000},
+                    .mingled = true,
+                    .tail_order = order::ascending},
+                   false,
+                   merge_way::largest_pile_last}),
     case_name());
 
 // A file too small for the merge to pay, and a random one, on which the

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"ListsDealtInTurn",
                    keyword_set({.group_sizes = {3000},
                                 .tail_order = order::interleaved,
-                                .order_part = 5,
+                                .order_parameter = 5,
                                 .seed = 3}),
                    false},
         // From 2 * SAMPLE_PAIRS records on the sample leaves every other

@@ -44,8 +44,8 @@ inline constexpr std::size_t LARGE_GROUP = 65536;
 // and LARGE_GROUP. Some of them may be equal.
 inline constexpr std::size_t SIZES_WHERE_THE_CODE_CHANGES[] = {
     MERGE_PILES,
-    PILE_END_KEYS,
-    INSERTION_SORT_MOST,
+    KEYS_KEPT_AT_PILE_END,
+    INSERTION_SORT_MOST_KEYS,
     TURNED_FALL_LEAST_KEYS,
     VALUE_GROUP_MOST_VALUES,
     VALUE_GROUP_LEAST_KEYS,
@@ -77,8 +77,8 @@ inline constexpr auto SIZE_THRESHOLDS = [] {
 }();
 // The merge's least keys are left out, as the sizes around the insertion
 // sort's most hold both sides of it.
-static_assert(MERGE_LEAST_KEYS == INSERTION_SORT_MOST + 1,
-              "the sizes around INSERTION_SORT_MOST hold both sides of "
+static_assert(MERGE_LEAST_KEYS == INSERTION_SORT_MOST_KEYS + 1,
+              "the sizes around INSERTION_SORT_MOST_KEYS hold both sides of "
               "MERGE_LEAST_KEYS, else it goes into the list on its own");
 
 // Lengths of runs in file order: the least length of a falling run that is
@@ -86,10 +86,10 @@ static_assert(MERGE_LEAST_KEYS == INSERTION_SORT_MOST + 1,
 inline constexpr std::size_t RUN_THRESHOLDS[] = {TURNED_FALL_LEAST_KEYS};
 
 // Shares of a file, as the n of one record in n: the strays past which the
-// merge gives up; and, near one in GALLOP_SHARE + 1, the strays that the
+// merge gives up; and, near one in GALLOP_ONE_IN + 1, the strays that the
 // merge gallops in among the rest. In ascending order.
-inline constexpr std::size_t SHARE_THRESHOLDS[] = {GIVE_UP_STRAY_SHARE,
-                                                   GALLOP_SHARE};
+inline constexpr std::size_t SHARE_THRESHOLDS[] = {GIVE_UP_ONE_STRAY_IN,
+                                                   GALLOP_ONE_IN};
 static_assert(std::ranges::adjacent_find(SHARE_THRESHOLDS,
                                          std::greater_equal<>{}) ==
               std::end(SHARE_THRESHOLDS));
@@ -98,7 +98,7 @@ static_assert(std::ranges::adjacent_find(SHARE_THRESHOLDS,
 // past for the merge to take it last: the merge's plan is tested with
 // piles one key below, at and one above each.
 inline constexpr std::size_t PILE_SHARE_THRESHOLDS[] = {
-    LARGEST_PILE_LAST_SHARE};
+    LARGEST_PILE_LAST_ONE_IN};
 
 // Counts of distinct texts in a group: the most distinct prefixes of a group
 // distributed by whole prefixes.

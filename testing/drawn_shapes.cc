@@ -68,7 +68,7 @@ keyword_set_shape drawn_shape(const shape_draws& draw,
   shape.group_order = static_cast<order>(draw(ORDER_KINDS));
   shape.mingled = draw(4) == 3;
   shape.tail_order = static_cast<order>(draw(ORDER_KINDS));
-  shape.order_part = drawn_part(draw);
+  shape.order_parameter = drawn_part(draw);
   shape.tails = static_cast<tail_kind>(draw(TAIL_KINDS));
   shape.tail_length = draw(LONGEST_TEXT + 1);
   switch (draw(3)) {

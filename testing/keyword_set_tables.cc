@@ -86,43 +86,49 @@ std::vector<order_case> make_order_cases() {
       {"AscendingInRunsOfRepeats",
        {.tail_order = ascending, .repeat_runs_to = 10, .seed = 32}},
       {"AscendingWithOneInTwentyStray",
-       {.tail_order = ascending_with_strays, .order_part = 20, .seed = 18}},
+       {.tail_order = ascending_with_strays,
+        .order_parameter = 20,
+        .seed = 18}},
       {"AscendingWithOneInFiftyStray",
-       {.tail_order = ascending_with_strays, .order_part = 50, .seed = 17}},
+       {.tail_order = ascending_with_strays,
+        .order_parameter = 50,
+        .seed = 17}},
       {"AscendingWithOneInHundredStray",
-       {.tail_order = ascending_with_strays, .order_part = 100, .seed = 6}},
+       {.tail_order = ascending_with_strays,
+        .order_parameter = 100,
+        .seed = 6}},
       {"AscendingWithOneMovedToTheStart",
-       {.tail_order = block_prepended, .order_part = ONE_ONLY}},
+       {.tail_order = block_prepended, .order_parameter = ONE_ONLY}},
       {"AscendingWithOneMovedToTheEnd",
-       {.tail_order = block_appended, .order_part = ONE_ONLY}},
+       {.tail_order = block_appended, .order_parameter = ONE_ONLY}},
       {"AscendingWithOneInTwentyAppended",
-       {.tail_order = block_appended, .order_part = 20, .seed = 33}},
+       {.tail_order = block_appended, .order_parameter = 20, .seed = 33}},
       {"AscendingWithOneInTwentyPrepended",
-       {.tail_order = block_prepended, .order_part = 20, .seed = 34}},
+       {.tail_order = block_prepended, .order_parameter = 20, .seed = 34}},
       {"AscendingWithOneInTwentyInserted",
-       {.tail_order = block_inserted, .order_part = 20, .seed = 35}},
+       {.tail_order = block_inserted, .order_parameter = 20, .seed = 35}},
       {"TwoInterleaved", {.tail_order = interleaved, .seed = 19}},
       {"FourInterleaved",
-       {.tail_order = interleaved, .order_part = 4, .seed = 10}},
+       {.tail_order = interleaved, .order_parameter = 4, .seed = 10}},
       {"NineInterleaved",
-       {.tail_order = interleaved, .order_part = 9, .seed = 10}},
+       {.tail_order = interleaved, .order_parameter = 9, .seed = 10}},
       {"EightDealtInRandomTurn",
-       {.tail_order = dealt_in_random_turn, .order_part = 8, .seed = 36}},
+       {.tail_order = dealt_in_random_turn, .order_parameter = 8, .seed = 36}},
       {"TwoInterleavedOfFewDistinct",
        {.tail_order = interleaved,
         .tails = few_kinds,
         .distinct_tails = 20,
         .seed = 21}},
       {"RisingRunsOfFifty",
-       {.tail_order = rising_runs, .order_part = 50, .seed = 5}},
+       {.tail_order = rising_runs, .order_parameter = 50, .seed = 5}},
       {"FallingRunsOfHundredOfFewDistinct",
        {.tail_order = falling_runs,
-        .order_part = 100,
+        .order_parameter = 100,
         .tails = few_kinds,
         .distinct_tails = 300,
         .seed = 25}},
       {"RunsOfRandomLengthsBothWays",
-       {.tail_order = runs_both_ways, .order_part = 30, .seed = 37}},
+       {.tail_order = runs_both_ways, .order_parameter = 30, .seed = 37}},
       {"OrganPipe", {.tail_order = organ_pipe, .seed = 22}},
       {"FallingThenRising", {.tail_order = falling_then_rising, .seed = 38}},
       {"OrganPipeOfFewDistinctAfterFortySharedBytes",
@@ -239,7 +245,8 @@ std::vector<keyword_set_shape> varied_otherwise(
       in_turn(std::move(shapes), &keyword_set_shape::kin_stems, {false, true});
   shapes =
       in_turn(shapes, &keyword_set_shape::mingled, {false, false, false, true});
-  shapes = in_turn(std::move(shapes), &keyword_set_shape::order_part, PARTS);
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::order_parameter, PARTS);
   return seeded(std::move(shapes));
 }
 
@@ -375,7 +382,7 @@ std::vector<shape_family> make_shape_families() {
                    {order::ascending_with_strays});
   shapes = in_turn(std::move(shapes), &keyword_set_shape::group_order,
                    {order::ascending});
-  shapes = times(shapes, &keyword_set_shape::order_part, around_shares());
+  shapes = times(shapes, &keyword_set_shape::order_parameter, around_shares());
   shapes = times(shapes, &keyword_set_shape::stem_length, {0, 8, 9, 40});
   shapes =
       times(shapes, &keyword_set_shape::group_sizes,
@@ -390,7 +397,7 @@ std::vector<shape_family> make_shape_families() {
   shapes = times(
       shapes, &keyword_set_shape::tail_order,
       {order::block_appended, order::block_prepended, order::block_inserted});
-  shapes = times(shapes, &keyword_set_shape::order_part, shares);
+  shapes = times(shapes, &keyword_set_shape::order_parameter, shares);
   shapes =
       in_turn(shapes, &keyword_set_shape::group_sizes,
               {std::vector<std::size_t>{1000}, std::vector<std::size_t>{3000},
@@ -406,7 +413,7 @@ std::vector<shape_family> make_shape_families() {
   shapes = {keyword_set_shape{}};
   shapes = times(shapes, &keyword_set_shape::tail_order,
                  {order::interleaved, order::dealt_in_random_turn});
-  shapes = times(shapes, &keyword_set_shape::order_part,
+  shapes = times(shapes, &keyword_set_shape::order_parameter,
                  {2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 32, 33, 40});
   shapes = in_turn(
       std::move(shapes), &keyword_set_shape::group_sizes,
@@ -422,7 +429,7 @@ std::vector<shape_family> make_shape_families() {
       times(shapes, &keyword_set_shape::tail_order,
             {order::organ_pipe, order::falling_then_rising, order::rising_runs,
              order::falling_runs, order::runs_both_ways});
-  shapes = times(shapes, &keyword_set_shape::order_part, around_runs());
+  shapes = times(shapes, &keyword_set_shape::order_parameter, around_runs());
   shapes = in_turn(
       std::move(shapes), &keyword_set_shape::group_sizes,
       {std::vector<std::size_t>{1000}, std::vector<std::size_t>(3, 300)});
@@ -437,7 +444,8 @@ std::vector<shape_family> make_shape_families() {
   shapes = in_turn(
       std::move(shapes), &keyword_set_shape::group_sizes,
       {std::vector<std::size_t>{1000}, std::vector<std::size_t>(3, 100)});
-  shapes = in_turn(std::move(shapes), &keyword_set_shape::order_part, PARTS);
+  shapes =
+      in_turn(std::move(shapes), &keyword_set_shape::order_parameter, PARTS);
   families.push_back({"RunsOfRepeats", crossed(std::move(shapes))});
 
   // Tries that keep a group of two waiting under every byte at every depth,
@@ -485,12 +493,12 @@ std::vector<shape_family> make_shape_families() {
                       {
                           {.group_sizes = {3040},
                            .tail_order = block_appended,
-                           .order_part = 76,
+                           .order_parameter = 76,
                            .tail_length = 12,
                            .seed = 3},
                           {.group_sizes = {3400},
                            .tail_order = block_appended,
-                           .order_part = 8,
+                           .order_parameter = 8,
                            .tail_length = 12,
                            .seed = 3},
                           {.stem_length = 8,
@@ -515,7 +523,7 @@ std::vector<shape_family> make_shape_families() {
                            .seed = 5},
                           {.group_sizes = {1000},
                            .tail_order = rising_runs,
-                           .order_part = 62,
+                           .order_parameter = 62,
                            .tails = tail_kind::prefixes,
                            .tail_length = 62},
                       }});

@@ -437,7 +437,7 @@ std::vector<std::string> keyword_set(const keyword_set_shape& shape) {
          tails_of(shape, shape.group_sizes[g], room, alphabet, random)) {
       lines.push_back(stems[g] + tail + '\n');
     }
-    lines = arranged(std::move(lines), shape.tail_order, shape.order_part,
+    lines = arranged(std::move(lines), shape.tail_order, shape.order_parameter,
                      random());
     if (shape.repeat_runs_to > 0) {
       make_repeat_runs(lines, shape.repeat_runs_to, random);
@@ -452,7 +452,7 @@ std::vector<std::string> keyword_set(const keyword_set_shape& shape) {
       [&](std::size_t a, std::size_t b) { return stems[a] < stems[b]; });
   std::vector<std::size_t> group_order;
   for (std::size_t rank : arrangement(groups.size(), shape.group_order,
-                                      shape.order_part, random)) {
+                                      shape.order_parameter, random)) {
     group_order.push_back(by_stem[rank]);
   }
 
@@ -532,7 +532,7 @@ std::string describe(const keyword_set_shape& shape) {
     append(text, {" of ", std::to_string(shape.distinct_tails)});
   }
   append(text, {" ", name_of(shape.tail_order), " (part ",
-                std::to_string(shape.order_part), ")"});
+                std::to_string(shape.order_parameter), ")"});
   if (shape.repeat_every > 0) {
     append(text, {", repeat 1 in ", std::to_string(shape.repeat_every)});
   }

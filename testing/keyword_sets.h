@@ -168,7 +168,7 @@ struct keyword_set_shape {
   order group_order = order::random;
   bool mingled = false;
   order tail_order = order::random;  // within each group
-  std::size_t order_part = 2;
+  std::size_t order_parameter = 2;
   tail_kind tails = tail_kind::letters;
   std::size_t tail_length = 20;
   std::size_t distinct_tails = 4;

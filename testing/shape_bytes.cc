@@ -20,7 +20,7 @@ using field_list = std::vector<std::optional<std::size_t>>;
 
 field_list fields_of(const keyword_set_shape& shape, std::size_t groups) {
   const auto& [stem_length, kin_stems, group_sizes, group_order, mingled,
-               tail_order, order_part, tails, tail_length, distinct_tails,
+               tail_order, order_parameter, tails, tail_length, distinct_tails,
                repeat_every, repeat_runs_to, nul_cut_every,
                line_feed_dropped_every, last_without_line_feed, seed] = shape;
   field_list fields = {stem_length,
@@ -28,7 +28,7 @@ field_list fields_of(const keyword_set_shape& shape, std::size_t groups) {
                        static_cast<std::size_t>(group_order),
                        std::size_t{mingled},
                        static_cast<std::size_t>(tail_order),
-                       order_part,
+                       order_parameter,
                        static_cast<std::size_t>(tails),
                        tail_length,
                        distinct_tails,

@@ -92,7 +92,7 @@ TEST(ShapeBytes, NoBytesForAShapeTheDrawsCannotGive) {
       {"a stem longer than a line holds", {.stem_length = LONGEST_TEXT + 1}},
       {"more records than the draws are bounded by",
        {.group_sizes = {DRAWN_RECORDS_MOST + 1}}},
-      {"no part for an order", {.order_part = 0}},
+      {"no part for an order", {.order_parameter = 0}},
       {"no distinct tails", {.distinct_tails = 0}},
   };
   for (const undrawable& shape : cases) {
