@@ -73,7 +73,8 @@ struct radix_sort_state {
 // groups waiting, its smallest taken at once.
 constexpr std::size_t MOST_WAITING_GROUPS = RADIX * SLOT_SIZE;
 static_assert(MOST_WAITING_GROUPS == 16384 &&
-                  MOST_WAITING_GROUPS * sizeof(pending_group) == 512 * 1024,
+                  MOST_WAITING_GROUPS * sizeof(pending_group) ==
+                      std::size_t{512} * 1024,
               "radix_sort.h states the stack's cap as 16,384 groups, 512 KiB");
 
 std::size_t waiting_room_for(std::size_t count) {
