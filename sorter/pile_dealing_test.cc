@@ -114,7 +114,8 @@ TEST(PileDealing, ARandomFileGivesUpAtAKeyCountedThatFitsNoPile) {
     ASSERT_GE(at, GIVE_UP_LEAST_KEYS);
     ASSERT_LE(at, lines.size());
 
-    const dealing before(deal({lines.begin(), lines.begin() + at - 1}));
+    const dealing before(deal(
+        {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at - 1)}));
     ASSERT_EQ(before.failure, "");
     ASSERT_TRUE(before.dealt);
     EXPECT_TRUE(gives_up(before.piles.strays + KEYS_KEPT_AT_PILE_END - 1, at));
