@@ -205,7 +205,10 @@ TEST(Fuzz, EveryKeptStructureDrawsItsShape) {
         shape_drawn_from(read_file(dir / kept.name), DRAWN_RECORDS_MOST);
     EXPECT_TRUE(drawn == kept.shape)
         << kept.name << " draws " << describe(drawn) << ", not "
-        << describe(kept.shape) << rewrite;
+        << describe(kept.shape)
+        << " (a list of testing/code_thresholds.h changed length or order, "
+           "or the draws changed)"
+        << rewrite;
   }
   for (const std::string& file : files) {
     EXPECT_TRUE(named.contains(file))

@@ -11,9 +11,12 @@
 // with the test that reads its list. A module's own tests may name its
 // constants too, for the cases that show what each one decides.
 //
-// The drawn shapes pick from the size, share and distinct lists, so a
-// change to one of those changes what the structure-aware fuzz target's
-// kept inputs give: drawn_shapes.h says what that asks. (The eight bytes of
+// The drawn shapes pick from the size, share and distinct lists by place,
+// so a change to the length or order of one of those changes what the
+// structure-aware fuzz target's kept inputs give: drawn_shapes.h says what
+// that asks. The kept tries on kin stems hold groups of
+// VALUE_GROUP_LEAST_KEYS + 1 keys, which bounds that constant by the records
+// of a drawn shape (kept_structures.cc asserts it). (The eight bytes of
 // a key's prefix, after which the sort skips a start every text shares,
 // are a size of the keys' layout, which the stems of keyword_sets.h vary
 // around; the slot, the reader's read and the writer's piece are sizes of
@@ -53,28 +56,35 @@ inline constexpr std::size_t SIZES_WHERE_THE_CODE_CHANGES[] = {
     2 * SAMPLE_PAIRS,
     LARGE_GROUP};
 
-constexpr auto sorted_sizes_where_the_code_changes() {
-  std::array<std::size_t, std::size(SIZES_WHERE_THE_CODE_CHANGES)> sizes{};
-  std::ranges::copy(SIZES_WHERE_THE_CODE_CHANGES, sizes.begin());
-  std::ranges::sort(sizes);
-  return sizes;
+// A list's values ascending, each once: two thresholds that come to be
+// equal, or that change places, change the list alone.
+template <std::size_t N>
+constexpr std::array<std::size_t, N> sorted_copy(const std::size_t (&list)[N]) {
+  std::array<std::size_t, N> sorted{};
+  std::ranges::copy(list, sorted.begin());
+  std::ranges::sort(sorted);
+  return sorted;
 }
-
-constexpr std::size_t distinct_sizes_where_the_code_changes() {
-  auto sizes = sorted_sizes_where_the_code_changes();
-  return static_cast<std::size_t>(std::unique(sizes.begin(), sizes.end()) -
-                                  sizes.begin());
+template <std::size_t N>
+constexpr std::size_t distinct_in(const std::size_t (&list)[N]) {
+  auto sorted = sorted_copy(list);
+  return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) -
+                                  sorted.begin());
+}
+template <std::size_t DISTINCT, std::size_t N>
+constexpr std::array<std::size_t, DISTINCT> ascending_once(
+    const std::size_t (&list)[N]) {
+  const auto sorted = sorted_copy(list);
+  std::array<std::size_t, DISTINCT> once{};
+  std::unique_copy(sorted.begin(), sorted.end(), once.begin());
+  return once;
 }
 
 // Those sizes ascending, each once, as the tables name a family after each
-// size; so that a change to any of them, or two of them coming to be equal,
-// changes the list alone.
-inline constexpr auto SIZE_THRESHOLDS = [] {
-  const auto sorted = sorted_sizes_where_the_code_changes();
-  std::array<std::size_t, distinct_sizes_where_the_code_changes()> sizes{};
-  std::unique_copy(sorted.begin(), sorted.end(), sizes.begin());
-  return sizes;
-}();
+// size.
+inline constexpr auto SIZE_THRESHOLDS =
+    ascending_once<distinct_in(SIZES_WHERE_THE_CODE_CHANGES)>(
+        SIZES_WHERE_THE_CODE_CHANGES);
 // The merge's least keys are left out, as the sizes around the insertion
 // sort's most hold both sides of it.
 static_assert(MERGE_LEAST_KEYS == INSERTION_SORT_MOST_KEYS + 1,
@@ -87,12 +97,12 @@ inline constexpr std::size_t RUN_THRESHOLDS[] = {TURNED_FALL_LEAST_KEYS};
 
 // Shares of a file, as the n of one record in n: the strays past which the
 // merge gives up; and, near one in GALLOP_ONE_IN + 1, the strays that the
-// merge gallops in among the rest. In ascending order.
-inline constexpr std::size_t SHARE_THRESHOLDS[] = {GIVE_UP_ONE_STRAY_IN,
-                                                   GALLOP_ONE_IN};
-static_assert(std::ranges::adjacent_find(SHARE_THRESHOLDS,
-                                         std::greater_equal<>{}) ==
-              std::end(SHARE_THRESHOLDS));
+// merge gallops in among the rest. Either may be the greater.
+inline constexpr std::size_t SHARES_WHERE_THE_CODE_CHANGES[] = {
+    GIVE_UP_ONE_STRAY_IN, GALLOP_ONE_IN};
+inline constexpr auto SHARE_THRESHOLDS =
+    ascending_once<distinct_in(SHARES_WHERE_THE_CODE_CHANGES)>(
+        SHARES_WHERE_THE_CODE_CHANGES);
 
 // Shares of the keys, as the n of one key in n, that one pile must hold
 // past for the merge to take it last: the merge's plan is tested with

@@ -14,8 +14,11 @@
 // The kept inputs of the structure-aware fuzz target (fuzz/structures) are
 // read through these draws in their order, each named for the shape it
 // gives, which kept_structures.h holds. A change to the draws, or to the
-// lists of code_thresholds.h they pick from, changes the shapes those
-// inputs give; the test Fuzz.EveryKeptStructureDrawsItsShape then fails,
+// length or order of a list of code_thresholds.h they pick from (two
+// thresholds coming to be equal, ceasing to be, or changing places), changes
+// the shapes those inputs give; a new value alone does not, as the table
+// writes its shapes from the constants. The test
+// Fuzz.EveryKeptStructureDrawsItsShape then fails,
 // and the command it names, build/release/keysort_kept_structures
 // fuzz/structures, writes them again from that table.
 

@@ -14,7 +14,8 @@ constexpr std::size_t KIN_STEM_TRIES = 4;
 static_assert(KIN_STEM_TRIES * (VALUE_GROUP_LEAST_KEYS + 1) <=
                   DRAWN_RECORDS_MOST,
               "the groups of the tries on kin stems, each distributed by "
-              "whole prefixes, fit the records of a drawn shape");
+              "whole prefixes, fit the records of a drawn shape: raise "
+              "DRAWN_RECORDS_MOST or take fewer KIN_STEM_TRIES");
 
 std::vector<std::size_t> groups_of(std::size_t count, std::size_t size) {
   return std::vector<std::size_t>(count, size);
