@@ -64,8 +64,8 @@ void end_text(char* slot, std::size_t length) {
 // Stores the keyword lines that start at `next`, and steps over empty lines,
 // while a slot's worth of bytes is buffered; stops at a comment, or where
 // fewer than SLOT_SIZE bytes are left, and returns where it stopped, always
-// at the start of a line. With a slot's worth buffered, one search of
-// SLOT_SIZE - 1 bytes tells whether a line fits its slot, and one copy of
+// at the start of a line. With a slot's worth buffered, one search of a
+// slot's bytes tells whether a line fits its slot, and one copy of
 // SLOT_SIZE bytes fills the slot: what the copy takes beyond the line feed
 // lies after the text's NUL, inside the slot, written as record_block.h
 // asks.

@@ -43,28 +43,30 @@ std::size_t keys_before(const char* record_block, const merge_run& run,
   return below;
 }
 
+// Writes every key of `smaller` into `out`, each after the block of the
+// keys of `larger` that come before it, and returns where it stopped;
+// `larger` keeps its keys after the last of `smaller`. Where `larger` stands
+// in place, its keys move down, to where they belong, or stay.
+sort_key* gallop(const char* record_block, merge_run& smaller,
+                 merge_run& larger, sort_key* out) {
+  while (smaller.next != smaller.end) {
+    const std::size_t block = keys_before(record_block, larger, *smaller.next);
+    out = std::copy(larger.next, larger.next + block, out);
+    larger.next += block;
+    *out++ = *smaller.next++;
+  }
+  return out;
+}
+
 // Merges two runs into `out`, as merge_runs does but without the tree, the
 // first either standing in place as merge_runs's run 0 does, or not, and
-// then written too. Where either run is far smaller, each of its keys is
-// put after the block of the other's that come before it.
+// then written too. Where either run is far smaller, it gallops.
 void merge_two(const char* record_block, merge_run first, merge_run second,
                sort_key* out, bool first_in_place) {
   if (size_of(first) * GALLOP_ONE_IN <= size_of(second)) {
-    while (first.next != first.end) {
-      const std::size_t block = keys_before(record_block, second, *first.next);
-      out = std::copy(second.next, second.next + block, out);
-      second.next += block;
-      *out++ = *first.next++;
-    }
+    out = gallop(record_block, first, second, out);
   } else if (size_of(second) * GALLOP_ONE_IN <= size_of(first)) {
-    while (second.next != second.end) {
-      // Where the first run stands in place, its keys move down, to where
-      // they belong, or stay.
-      const std::size_t block = keys_before(record_block, first, *second.next);
-      out = std::copy(first.next, first.next + block, out);
-      first.next += block;
-      *out++ = *second.next++;
-    }
+    out = gallop(record_block, second, first, out);
   } else {
     while (first.next != first.end && second.next != second.end) {
       *out++ = sorted_before(record_block, *second.next, *first.next, 0)

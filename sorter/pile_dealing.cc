@@ -208,14 +208,13 @@ void order_equal_run(sort_key* scratch, std::size_t first, std::size_t end) {
 // texts on it, which the dealing marked, put in the order of the sorted
 // list as the key after it comes; and the strays at the back.
 void gather(const dealing_state& deal, std::size_t count, sort_key* scratch) {
-  // Where each pile starts, where its next key goes, and where its last run
-  // of equal texts starts.
-  std::size_t first[MERGE_PILES];
+  // Where each pile's next key goes, and where its last run of equal texts
+  // starts.
   std::size_t next[MERGE_PILES];
   std::size_t run_first[MERGE_PILES];
   std::size_t start = 0;
   for (std::size_t pile = 0; pile < deal.open; ++pile) {
-    first[pile] = run_first[pile] = next[pile] = start;
+    run_first[pile] = next[pile] = start;
     start += deal.sizes[pile];
   }
   std::size_t stray_next = count;
@@ -231,8 +230,9 @@ void gather(const dealing_state& deal, std::size_t count, sort_key* scratch) {
     const std::size_t at = next[pile]++;
     scratch[at] = key;
     // A mark says that the key before it on its pile is equal, so a pile's
-    // first key has none: setting keys aside never takes a pile's first.
-    check_assumption(!tie || at > first[pile],
+    // first key, where its first run starts, has none: setting keys aside
+    // never takes a pile's first.
+    check_assumption(!tie || at > run_first[pile],
                      "a pile's first key carries no tie mark");
     if (!tie) {
       order_equal_run(scratch, run_first[pile], at);

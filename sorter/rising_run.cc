@@ -33,8 +33,9 @@ bool take_rising_run(const char* record_block, std::size_t count,
   std::size_t run_end = 0;
   std::size_t strays_begin = count;
   bool ties = false;
-  if (count > 0) scratch[run_end++] = keys[count - 1];
-  for (std::size_t place = count - 1; place-- > 0;) {
+  std::size_t place = count;
+  if (place > 0) scratch[run_end++] = keys[--place];
+  while (place-- > 0) {
     const sort_key& key = keys[place];
     const sort_key& last = scratch[run_end - 1];
     // Most keys of a file this is for rise by their prefix alone.

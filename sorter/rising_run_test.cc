@@ -88,6 +88,7 @@ constexpr std::size_t ADDED = 4;
 INSTANTIATE_TEST_SUITE_P(
     RisingRun, Strays,
     testing::Values(
+        stray_case{"NoKeys", {}, 0},
         stray_case{"NoneInASortedList", sorted_list(LIST), 0},
         stray_case{"OneKeywordAtTheTop", with_at(sorted_list(LIST), 0, {"z\n"}),
                    1},
