@@ -43,19 +43,19 @@ std::size_t keys_before(const char* record_block, const merge_run& run,
   return below;
 }
 
-// Writes every key of `smaller` into `out`, each after the block of the
-// keys of `larger` that come before it, and returns where it stopped;
-// `larger` keeps its keys after the last of `smaller`. Where `larger` stands
-// in place, its keys move down, to where they belong, or stay.
-sort_key* gallop(const char* record_block, merge_run& smaller,
-                 merge_run& larger, sort_key* out) {
+// Merges two runs into `out` where one is far smaller: each key of
+// `smaller` goes after the block of the keys of `larger` that come before
+// it, and then the rest of `larger`, unless it stands in place, where its
+// keys move down, to where they belong, or stay.
+void gallop(const char* record_block, merge_run smaller, merge_run larger,
+            sort_key* out, bool larger_in_place) {
   while (smaller.next != smaller.end) {
     const std::size_t block = keys_before(record_block, larger, *smaller.next);
     out = std::copy(larger.next, larger.next + block, out);
     larger.next += block;
     *out++ = *smaller.next++;
   }
-  return out;
+  if (!larger_in_place) std::copy(larger.next, larger.end, out);
 }
 
 // Merges two runs into `out`, as merge_runs does but without the tree, the
@@ -64,15 +64,17 @@ sort_key* gallop(const char* record_block, merge_run& smaller,
 void merge_two(const char* record_block, merge_run first, merge_run second,
                sort_key* out, bool first_in_place) {
   if (size_of(first) * GALLOP_ONE_IN <= size_of(second)) {
-    out = gallop(record_block, first, second, out);
-  } else if (size_of(second) * GALLOP_ONE_IN <= size_of(first)) {
-    out = gallop(record_block, second, first, out);
-  } else {
-    while (first.next != first.end && second.next != second.end) {
-      *out++ = sorted_before(record_block, *second.next, *first.next, 0)
-                   ? *second.next++
-                   : *first.next++;
-    }
+    gallop(record_block, first, second, out, false);
+    return;
+  }
+  if (size_of(second) * GALLOP_ONE_IN <= size_of(first)) {
+    gallop(record_block, second, first, out, first_in_place);
+    return;
+  }
+  while (first.next != first.end && second.next != second.end) {
+    *out++ = sorted_before(record_block, *second.next, *first.next, 0)
+                 ? *second.next++
+                 : *first.next++;
   }
   out = std::copy(second.next, second.end, out);
   if (!first_in_place) std::copy(first.next, first.end, out);
