@@ -68,41 +68,55 @@ void end_text(char* slot, std::size_t length) {
 // slot's bytes tells whether a line fits its slot, and one copy of
 // SLOT_SIZE bytes fills the slot: what the copy takes beyond the line feed
 // lies after the text's NUL, inside the slot, written as record_block.h
-// asks.
+// asks. The counts are kept in locals and handed back on every way out,
+// as the loop runs once a line.
 // Returns null, with *status set, when a line is too long or the block cannot
 // grow.
 const char* store_whole_lines(const char* next, const char* const end,
                               record_store& store,
                               unsigned long long& line_number,
                               read_status* status) {
-  while (end - next >= static_cast<std::ptrdiff_t>(SLOT_SIZE)) {
-    if (*next == '\n') {
+  if (end - next < static_cast<std::ptrdiff_t>(SLOT_SIZE)) return next;
+  const char* const last_whole = end - SLOT_SIZE;
+  std::size_t count = store.count;
+  unsigned long long line = line_number;
+  bool failed = false;
+  while (next <= last_whole) {
+    const char first = *next;
+    if (first == '\n') {
       ++next;
-      ++line_number;
+      ++line;
       continue;
     }
-    if (*next == '#') break;
+    if (first == '#') break;
     // Without a line feed in its first SLOT_SIZE - 1 bytes, the line holds
     // at least SLOT_SIZE, all buffered: one more than a slot has room for
     // beside the NUL.
     const std::size_t line_feed = find_byte(next, SLOT_SIZE / WORD_BYTES, '\n');
     if (line_feed >= SLOT_SIZE - 1) {
       *status = read_status::line_too_long;
-      return nullptr;
+      failed = true;
+      break;
     }
-    if (!make_room(store)) {
-      *status = read_status::out_of_memory;
-      return nullptr;
+    if (count == store.capacity) {
+      store.count = count;
+      if (!make_room(store)) {
+        *status = read_status::out_of_memory;
+        failed = true;
+        break;
+      }
     }
     const std::size_t length = line_feed + 1;
-    char* const slot = store.block.get() + SLOT_SIZE * store.count;
+    char* const slot = store.block.get() + SLOT_SIZE * count;
     std::memcpy(slot, next, SLOT_SIZE);
     slot[length] = '\0';  // length <= SLOT_SIZE - 1
-    ++store.count;
-    ++line_number;
+    ++count;
+    ++line;
     next += length;
   }
-  return next;
+  store.count = count;
+  line_number = line;
+  return failed ? nullptr : next;
 }
 
 }  // namespace

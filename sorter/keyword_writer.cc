@@ -36,6 +36,20 @@ bool write_full_piece(output_piece& piece) {
   return true;
 }
 
+// Gathers `text` into the piece, with a line feed after it where it has
+// none and `more_follow`, and writes the piece once it is full. Every text
+// ends within its slot, so its NUL is found there, and it is copied as its
+// whole slot. Returns false where the write fails.
+inline bool gather_text(output_piece& piece, const char* text,
+                        bool more_follow) {
+  const std::size_t length = find_byte(text, SLOT_SIZE / WORD_BYTES, '\0');
+  std::memcpy(piece.bytes + piece.used, text, SLOT_SIZE);
+  piece.used += length;
+  const bool has_line_feed = length > 0 && text[length - 1] == '\n';
+  if (!has_line_feed && more_follow) piece.bytes[piece.used++] = '\n';
+  return write_full_piece(piece);
+}
+
 }  // namespace
 
 write_status write_keywords(const char* const* sorted_list, std::size_t count,
@@ -48,19 +62,20 @@ write_status write_keywords(const char* const* sorted_list, std::size_t count,
   static_cast<void>(std::setvbuf(output, nullptr, _IONBF, 0));
 
   output_piece piece{bytes.get(), 0, output};
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + PREFETCH_DISTANCE < count) {
-      prefetch(sorted_list[i + PREFETCH_DISTANCE]);
+  // The last PREFETCH_DISTANCE texts are gathered without a fetch ahead, in
+  // a loop of their own, so that no text asks whether one is left to fetch.
+  const std::size_t fetched_ahead =
+      count > PREFETCH_DISTANCE ? count - PREFETCH_DISTANCE : 0;
+  for (std::size_t i = 0; i < fetched_ahead; ++i) {
+    prefetch(sorted_list[i + PREFETCH_DISTANCE]);
+    if (!gather_text(piece, sorted_list[i], i + 1 < count)) {
+      return write_status::write_failed;
     }
-    const char* const text = sorted_list[i];
-    // Every text ends within its slot, so its NUL is found there.
-    const std::size_t length = find_byte(text, SLOT_SIZE / WORD_BYTES, '\0');
-    char* const at = piece.bytes + piece.used;
-    std::memcpy(at, text, SLOT_SIZE);
-    piece.used += length;
-    const bool has_line_feed = length > 0 && text[length - 1] == '\n';
-    if (!has_line_feed && i + 1 < count) piece.bytes[piece.used++] = '\n';
-    if (!write_full_piece(piece)) return write_status::write_failed;
+  }
+  for (std::size_t i = fetched_ahead; i < count; ++i) {
+    if (!gather_text(piece, sorted_list[i], i + 1 < count)) {
+      return write_status::write_failed;
+    }
   }
   if (piece.used > 0 &&
       std::fwrite(piece.bytes, 1, piece.used, output) != piece.used) {
