@@ -18,22 +18,23 @@ constexpr std::size_t TIE_MARK = std::size_t{1}
                                  << (INDEX_BITS + PILE_FIELD_BITS);
 constexpr std::size_t STRAY = MERGE_PILES;
 
-// The end of a pile as the dealing sees it: copies of its last keys, clean,
-// with the places in the key array where they stand, the last at `top`,
-// those before it below (mod KEYS_KEPT_AT_PILE_END), `held` of them in all.
+// The end of a pile as the dealing sees it: the places in the key array of
+// its last keys, the last at `top`, those before it below (mod
+// KEYS_KEPT_AT_PILE_END), and below the last one the pile still holds, if
+// it holds fewer, NO_PLACE. The keys dealt stay where they are, as a turned
+// fall moves only keys not yet dealt, so a place names its key until the
+// keys are gathered.
+constexpr std::size_t NO_PLACE = ~std::size_t{0};
+
 struct pile_end {
-  sort_key key[KEYS_KEPT_AT_PILE_END];
   std::size_t place[KEYS_KEPT_AT_PILE_END];
   std::size_t top;
-  std::size_t held;
 };
 
-const sort_key& last_of(const pile_end& end) { return end.key[end.top]; }
-
-// The key `depth` keys below the last, for depth < end.held.
-const sort_key& below_last(const pile_end& end, std::size_t depth) {
-  return end
-      .key[(end.top + KEYS_KEPT_AT_PILE_END - depth) % KEYS_KEPT_AT_PILE_END];
+// The place `depth` keys below the pile's last, or NO_PLACE.
+std::size_t place_below_last(const pile_end& end, std::size_t depth) {
+  return end.place[(end.top + KEYS_KEPT_AT_PILE_END - depth) %
+                   KEYS_KEPT_AT_PILE_END];
 }
 
 // The state of the dealing: the piles open, in `by_last` from the greatest
@@ -55,15 +56,21 @@ struct dealing_state {
   std::size_t sizes[MERGE_PILES + 1];
 };
 
+// The key dealt at `place`, clean: the one to compare, as the dealing marks
+// the keys it deals.
+sort_key dealt_key(const dealing_state& deal, std::size_t place) {
+  sort_key key = deal.keys[place];
+  key.index &= INDEX_MASK;
+  return key;
+}
+
 // Inline: it runs for nearly every key, from three places, and as a call it
 // cost about a fifth of the dealing.
 inline void put_on_pile(dealing_state& deal, std::size_t pile,
                         std::size_t place, bool tie) {
   pile_end& end = deal.piles[pile];
   end.top = (end.top + 1) % KEYS_KEPT_AT_PILE_END;
-  end.key[end.top] = deal.keys[place];
   end.place[end.top] = place;
-  end.held = std::min(end.held + 1, KEYS_KEPT_AT_PILE_END);
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
   if (deal.recent[0] != pile) {
     // Shifted one by one, in plain moves: a copy of the block is a call to
@@ -91,8 +98,11 @@ bool put_on_open_pile(dealing_state& deal, std::size_t place) {
     const int order =
         last < key.prefix
             ? -1
-            : compare_from_start(deal.record_block,
-                                 last_of(deal.piles[deal.by_last[at]]), key);
+            : compare_from_start(
+                  deal.record_block,
+                  dealt_key(deal, place_below_last(
+                                      deal.piles[deal.by_last[at]], 0)),
+                  key);
     if (order <= 0) {
       deal.last_prefix[at] = key.prefix;
       put_on_pile(deal, deal.by_last[at], place, order == 0);
@@ -115,9 +125,9 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
     // they are gathered.
     sort_key& key = deal.keys[end.place[end.top]];
     key.index = (key.index & ~PILE_FIELD) | (STRAY << INDEX_BITS);
+    end.place[end.top] = NO_PLACE;
     end.top = (end.top + KEYS_KEPT_AT_PILE_END - 1) % KEYS_KEPT_AT_PILE_END;
   }
-  end.held -= depth;
   deal.sizes[pile] -= depth;
   deal.sizes[STRAY] += depth;
   put_on_pile(deal, pile, place, tie);
@@ -139,7 +149,8 @@ void deal_unfitting_key(dealing_state& deal, std::size_t place) {
   if (deal.open < MERGE_PILES) {
     deal.by_last[deal.open] = deal.open;
     deal.last_prefix[deal.open] = key.prefix;
-    deal.piles[deal.open].held = 0;
+    std::fill(std::begin(deal.piles[deal.open].place),
+              std::end(deal.piles[deal.open].place), NO_PLACE);
     put_on_pile(deal, deal.open++, place, false);
     return;
   }
@@ -153,10 +164,11 @@ void deal_unfitting_key(dealing_state& deal, std::size_t place) {
   bool tie = false;
   for (const std::size_t pile : deal.recent) {
     const pile_end& end = deal.piles[pile];
-    for (std::size_t depth = 1; depth < std::min(end.held, best_depth);
-         ++depth) {
+    for (std::size_t depth = 1; depth < best_depth; ++depth) {
+      const std::size_t below = place_below_last(end, depth);
+      if (below == NO_PLACE) break;
       const int order =
-          compare_from_start(deal.record_block, below_last(end, depth), key);
+          compare_from_start(deal.record_block, dealt_key(deal, below), key);
       if (order <= 0) {
         best_pile = pile;
         best_depth = depth;

@@ -31,9 +31,10 @@
 //   the prefixes of their last keys beside them (pile_dealing.cc).
 // - A pile never loses its first key, which carries no tie mark (checked
 //   in checked builds, where the piles are gathered).
-// - Only a turned fall moves keys in the key array, and it lowers the
-//   lowest place moved, from which a give-up makes the keys again; any new
-//   step that moves keys must do the same.
+// - Only a turned fall moves keys in the key array, and only keys not yet
+//   dealt, as the piles' ends name the keys dealt by their places; it
+//   lowers the lowest place moved, from which a give-up makes the keys
+//   again. Any new step that moves keys must do the same.
 // - A threshold added here goes into testing/code_thresholds.h too.
 
 #ifndef KEYSORT_PILE_DEALING_H_

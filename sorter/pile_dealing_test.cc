@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -171,6 +172,25 @@ TEST(PileDealing, SetsAsideTheKeysThatBlockAPile) {
     ASSERT_TRUE(result.dealt) << describe(shape);
     EXPECT_LE(result.piles.strays, 3000 / part) << describe(shape);
   }
+}
+
+// Keys that fit no pile, once every pile is open with one key: a pile's end
+// holds nothing below its last key, so there is nothing to take off and
+// each is a stray, however its text stands to the keys not yet dealt.
+// Both lie below every pile's key and equal the file's last, which a look
+// below the last key into a slot that holds none would meet.
+TEST(PileDealing, ComparesOnlyWithTheKeysAPileHolds) {
+  static_assert(MERGE_PILES == 4, "the file opens each pile with one key");
+  const std::vector<std::string> lines = {"m\n", "l\n", "k\n",
+                                          "j\n", "c\n", "c\n"};
+  const dealing result = deal(lines);
+  ASSERT_EQ(result.failure, "");
+  ASSERT_TRUE(result.dealt);
+  EXPECT_EQ(result.piles.open, MERGE_PILES);
+  ASSERT_EQ(result.piles.strays, 2u);
+  const sort_key* const strays = result.file.scratch.data() + lines.size() - 2;
+  EXPECT_EQ(std::min(strays[0].index, strays[1].index), 4u);
+  EXPECT_EQ(std::max(strays[0].index, strays[1].index), 5u);
 }
 
 // What the dealing leaves, on every order case, whether it deals to the end
