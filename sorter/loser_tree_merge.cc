@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "assumption_check.h"
@@ -120,6 +121,12 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
       winner[node] = a_wins ? a : b;
       loser[node] = a_wins ? b : a;
     }
+    // The prefix of each loser's next key, beside it, so that a match reads
+    // the loser's key only where the prefixes are equal.
+    std::uint64_t loser_prefix[MOST_MERGED_RUNS] = {};
+    for (std::size_t node = 1; node < lefts; ++node) {
+      loser_prefix[node] = runs[loser[node]].next->prefix;
+    }
     // The leaf of each run, from which its matches are replayed.
     std::size_t leaf_of[MOST_MERGED_RUNS] = {};
     for (std::size_t leaf = 0; leaf < lefts; ++leaf) {
@@ -129,8 +136,14 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
     for (;;) {
       *out++ = *runs[top].next++;
       if (runs[top].next == runs[top].end) break;
+      std::uint64_t top_prefix = runs[top].next->prefix;
       for (std::size_t node = leaf_of[top] / 2; node >= 1; node /= 2) {
-        if (beats(loser[node], top)) std::swap(loser[node], top);
+        const std::uint64_t prefix = loser_prefix[node];
+        if (prefix > top_prefix) continue;
+        if (prefix < top_prefix || beats(loser[node], top)) {
+          std::swap(loser[node], top);
+          std::swap(loser_prefix[node], top_prefix);
+        }
       }
     }
     lefts =
