@@ -212,7 +212,7 @@ std::size_t turn_fall(const char* record_block, sort_key* keys,
 // Puts the run of equal texts that a pile holds at [first, end) of the
 // scratch array, in file order, in the order of the sorted list.
 void order_equal_run(sort_key* scratch, std::size_t first, std::size_t end) {
-  if (end - first > 1) order_equal_texts(scratch + first, end - first);
+  order_equal_texts(scratch + first, end - first);
 }
 
 // Gathers the dealt keys into the scratch array, clean: pile after pile
@@ -220,13 +220,15 @@ void order_equal_run(sort_key* scratch, std::size_t first, std::size_t end) {
 // texts on it, which the dealing marked, put in the order of the sorted
 // list as the key after it comes; and the strays at the back.
 void gather(const dealing_state& deal, std::size_t count, sort_key* scratch) {
-  // Where each pile's next key goes, and where its last run of equal texts
-  // starts.
+  // Where each pile starts, where its next key goes, and where the run of
+  // equal texts it is gathering starts, or NO_PLACE while it gathers none.
+  std::size_t first[MERGE_PILES];
   std::size_t next[MERGE_PILES];
-  std::size_t run_first[MERGE_PILES];
+  std::size_t tied_from[MERGE_PILES];
   std::size_t start = 0;
   for (std::size_t pile = 0; pile < deal.open; ++pile) {
-    run_first[pile] = next[pile] = start;
+    first[pile] = next[pile] = start;
+    tied_from[pile] = NO_PLACE;
     start += deal.sizes[pile];
   }
   std::size_t stray_next = count;
@@ -242,17 +244,20 @@ void gather(const dealing_state& deal, std::size_t count, sort_key* scratch) {
     const std::size_t at = next[pile]++;
     scratch[at] = key;
     // A mark says that the key before it on its pile is equal, so a pile's
-    // first key, where its first run starts, has none: setting keys aside
-    // never takes a pile's first.
-    check_assumption(!tie || at > run_first[pile],
-                     "a pile's first key carries no tie mark");
-    if (!tie) {
-      order_equal_run(scratch, run_first[pile], at);
-      run_first[pile] = at;
+    // first key has none: setting keys aside never takes a pile's first.
+    if (tie) {
+      check_assumption(at > first[pile],
+                       "a pile's first key carries no tie mark");
+      if (tied_from[pile] == NO_PLACE) tied_from[pile] = at - 1;
+    } else if (tied_from[pile] != NO_PLACE) {
+      order_equal_run(scratch, tied_from[pile], at);
+      tied_from[pile] = NO_PLACE;
     }
   }
   for (std::size_t pile = 0; pile < deal.open; ++pile) {
-    order_equal_run(scratch, run_first[pile], next[pile]);
+    if (tied_from[pile] != NO_PLACE) {
+      order_equal_run(scratch, tied_from[pile], next[pile]);
+    }
   }
 }
 
