@@ -19,21 +19,27 @@ constexpr std::size_t TIE_MARK = std::size_t{1}
 constexpr std::size_t STRAY = MERGE_PILES;
 
 // The end of a pile as the dealing sees it: the places in the key array of
-// its last keys, the last at `top`, those before it below (mod
-// KEYS_KEPT_AT_PILE_END), and below the last one the pile still holds, if
-// it holds fewer, NO_PLACE. The keys dealt stay where they are, as a turned
-// fall moves only keys not yet dealt, so a place names its key until the
-// keys are gathered.
+// its last keys, in a ring, the key that made the pile `size` keys long in
+// entry size % KEYS_KEPT_AT_PILE_END, so that the pile's size tells where
+// its last key is; below the last key the pile still holds, where it holds
+// fewer, NO_PLACE. The keys dealt stay where they are, as a turned fall
+// moves only keys not yet dealt, so a place names its key until the keys
+// are gathered.
 constexpr std::size_t NO_PLACE = ~std::size_t{0};
 
 struct pile_end {
   std::size_t place[KEYS_KEPT_AT_PILE_END];
-  std::size_t top;
 };
 
-// The place `depth` keys below the pile's last, or NO_PLACE.
-std::size_t place_below_last(const pile_end& end, std::size_t depth) {
-  return end.place[(end.top + KEYS_KEPT_AT_PILE_END - depth) %
+std::size_t& ring_entry(pile_end& end, std::size_t size) {
+  return end.place[size % KEYS_KEPT_AT_PILE_END];
+}
+
+// The place of the key `depth` keys below the last of a pile of `size`
+// keys, or NO_PLACE.
+std::size_t place_below_last(const pile_end& end, std::size_t size,
+                             std::size_t depth) {
+  return end.place[(size + KEYS_KEPT_AT_PILE_END - depth) %
                    KEYS_KEPT_AT_PILE_END];
 }
 
@@ -64,13 +70,16 @@ sort_key dealt_key(const dealing_state& deal, std::size_t place) {
   return key;
 }
 
+// The place of the last key of an open pile.
+std::size_t last_place(dealing_state& deal, std::size_t pile) {
+  return ring_entry(deal.piles[pile], deal.sizes[pile]);
+}
+
 // Inline: it runs for nearly every key, from three places, and as a call it
 // cost about a fifth of the dealing.
 inline void put_on_pile(dealing_state& deal, std::size_t pile,
                         std::size_t place, bool tie) {
-  pile_end& end = deal.piles[pile];
-  end.top = (end.top + 1) % KEYS_KEPT_AT_PILE_END;
-  end.place[end.top] = place;
+  ring_entry(deal.piles[pile], ++deal.sizes[pile]) = place;
   deal.keys[place].index |= (pile << INDEX_BITS) | (tie ? TIE_MARK : 0);
   if (deal.recent[0] != pile) {
     // Shifted one by one, in plain moves: a copy of the block is a call to
@@ -80,7 +89,6 @@ inline void put_on_pile(dealing_state& deal, std::size_t pile,
     }
     deal.recent[0] = pile;
   }
-  ++deal.sizes[pile];
 }
 
 // Deals the clean key at `place` onto the first open pile whose last text
@@ -100,8 +108,7 @@ bool put_on_open_pile(dealing_state& deal, std::size_t place) {
             ? -1
             : compare_from_start(
                   deal.record_block,
-                  dealt_key(deal, place_below_last(
-                                      deal.piles[deal.by_last[at]], 0)),
+                  dealt_key(deal, last_place(deal, deal.by_last[at])),
                   key);
     if (order <= 0) {
       deal.last_prefix[at] = key.prefix;
@@ -123,12 +130,11 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
   for (std::size_t taken = 0; taken < depth; ++taken) {
     // A mark the key taken off had goes with it; strays are made clean when
     // they are gathered.
-    sort_key& key = deal.keys[end.place[end.top]];
+    std::size_t& entry = ring_entry(end, deal.sizes[pile]--);
+    sort_key& key = deal.keys[entry];
     key.index = (key.index & ~PILE_FIELD) | (STRAY << INDEX_BITS);
-    end.place[end.top] = NO_PLACE;
-    end.top = (end.top + KEYS_KEPT_AT_PILE_END - 1) % KEYS_KEPT_AT_PILE_END;
+    entry = NO_PLACE;
   }
-  deal.sizes[pile] -= depth;
   deal.sizes[STRAY] += depth;
   put_on_pile(deal, pile, place, tie);
   std::rotate(deal.by_last + at, deal.by_last + at + 1,
@@ -165,7 +171,8 @@ void deal_unfitting_key(dealing_state& deal, std::size_t place) {
   for (const std::size_t pile : deal.recent) {
     const pile_end& end = deal.piles[pile];
     for (std::size_t depth = 1; depth < best_depth; ++depth) {
-      const std::size_t below = place_below_last(end, depth);
+      const std::size_t below =
+          place_below_last(end, deal.sizes[pile], depth);
       if (below == NO_PLACE) break;
       const int order =
           compare_from_start(deal.record_block, dealt_key(deal, below), key);
