@@ -25,12 +25,14 @@ keyword_node* insert_node(keyword_node* root, keyword_node* node) {
   }
 }
 
+namespace {
+
 // An in-order walk that keeps its way back up in the tree itself: before it
 // descends into a left subtree, it points the empty right link of that
 // subtree's greatest node back at the current node, and it clears that link
 // again when it follows it. Each link is thus followed at most three times.
-std::size_t flatten_tree(keyword_node* root, const char** list,
-                         std::size_t index) {
+std::size_t flatten_threaded(keyword_node* root, const char** list,
+                             std::size_t index) {
   keyword_node* current = root;
   while (current) {
     if (!current->left) {
@@ -52,6 +54,39 @@ std::size_t flatten_tree(keyword_node* root, const char** list,
     }
   }
   return index;
+}
+
+}  // namespace
+
+// The walk keeps the nodes whose left subtrees it is in on a stack of
+// WALK_STACK_NODES entries; a node without a left subtree is listed at once.
+// A subtree it reaches with the stack full comes before every node on it,
+// so it is listed whole by the threaded walk, and the walk goes on from the
+// stack.
+std::size_t flatten_tree(keyword_node* root, const char** list,
+                         std::size_t index) {
+  keyword_node* stack[WALK_STACK_NODES];
+  std::size_t depth = 0;
+  keyword_node* current = root;
+  for (;;) {
+    while (current) {
+      if (!current->left) {
+        list[index++] = current->text;
+        current = current->right;
+        continue;
+      }
+      if (depth == WALK_STACK_NODES) {
+        index = flatten_threaded(current, list, index);
+        break;
+      }
+      stack[depth++] = current;
+      current = current->left;
+    }
+    if (depth == 0) return index;
+    keyword_node* const node = stack[--depth];
+    list[index++] = node->text;
+    current = node->right;
+  }
 }
 
 // Rotating each left child up until the root has none leaves a node that can

@@ -41,12 +41,21 @@ keyword_node* new_node(const char* text);
 // A null `node` leaves the tree as it is; a null `root` makes `node` the root.
 keyword_node* insert_node(keyword_node* root, keyword_node* node);
 
+// The walk's stack, on the call stack: the nodes whose left subtrees it is
+// in, up to this many. A tree of random insertions needs about 2 ln n of
+// them, 28 at a million records; a chain of left links, as a falling run
+// or equal texts make, needs one a link, and a falling run of
+// WALK_STACK_NODES + 2 records is the shortest that fills it.
+inline constexpr std::size_t WALK_STACK_NODES = 64;
+
 // Stores the tree's texts in ascending order into list[index], list[index+1],
 // ... and returns the index after the last one written, that is `index` plus
-// the number of nodes. `list` must have room for them. The walk is a threaded
-// in-order walk (Morris traversal): it threads the tree through its empty
-// right links as it goes and restores every link before it returns, so it
-// needs no memory of its own and cannot fail.
+// the number of nodes. `list` must have room for them. The walk is an
+// in-order walk with a stack of WALK_STACK_NODES entries; a subtree it
+// reaches with the stack full is listed by a threaded in-order walk (Morris
+// traversal), which threads that subtree through its empty right links as
+// it goes and restores every link before it returns. So the walk needs no
+// memory but that of its frame, and cannot fail.
 std::size_t flatten_tree(keyword_node* root, const char** list,
                          std::size_t index);
 

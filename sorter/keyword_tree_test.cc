@@ -148,6 +148,67 @@ TEST(Tree, RandomInputListsInOrderWithLaterTiesFirst) {
   free_tree(root);
 }
 
+// A spine of left links one shorter than the walk's stack holds, as long,
+// and one and two longer, where the walk threads the rest: each spine node,
+// the deepest too, with a right subtree of `twig` nodes, none, one, or two,
+// the second the left child of the first, so that the walk comes back up
+// the spine through subtrees of its own, some with left links of their own,
+// on the stack or threaded.
+struct spine_case {
+  std::size_t with_left;  // spine nodes that have a left child
+  std::size_t twig;       // nodes right of each spine node: 0, 1 or 2
+};
+
+class Spine : public testing::TestWithParam<spine_case> {};
+
+TEST_P(Spine, ListsInOrderAroundTheWalksStackAndLeavesTheTreeIntact) {
+  const spine_case& shape = GetParam();
+  // Spine key k is 100 k, from the top down; its twig 100 k + 50 and, below
+  // that on the left, 100 k + 25.
+  const std::size_t spine = shape.with_left + 1;
+  std::vector<std::string> texts;
+  for (std::size_t k = spine; k >= 1; --k) {
+    texts.push_back(std::to_string(1'000'000 + 100 * k) + "\n");
+  }
+  for (const std::size_t offset : {50, 25}) {
+    if (offset == 50 ? shape.twig < 1 : shape.twig < 2) continue;
+    for (std::size_t k = spine; k >= 1; --k) {
+      texts.push_back(std::to_string(1'000'000 + 100 * k + offset) + "\n");
+    }
+  }
+  keyword_node* root = build(texts);
+  std::size_t with_left = 0;
+  for (keyword_node* node = root; node->left; node = node->left) ++with_left;
+  ASSERT_EQ(with_left, shape.with_left);
+
+  const std::vector<std::size_t> expected = output_order(texts);
+  const std::vector<const char*> list = flatten(root, texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(list[i], texts[expected[i]].c_str()) << "entry " << i;
+  }
+  EXPECT_EQ(flatten(root, texts.size()), list);
+  free_tree(root);
+}
+
+std::vector<spine_case> spines_around_the_stack() {
+  std::vector<spine_case> cases;
+  for (std::size_t with_left = WALK_STACK_NODES - 1;
+       with_left <= WALK_STACK_NODES + 2; ++with_left) {
+    for (std::size_t twig = 0; twig <= 2; ++twig) {
+      cases.push_back({with_left, twig});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tree, Spine,
+                         testing::ValuesIn(spines_around_the_stack()),
+                         [](const testing::TestParamInfo<spine_case>& info) {
+                           return "LeftLinks" +
+                                  std::to_string(info.param.with_left) +
+                                  "Twig" + std::to_string(info.param.twig);
+                         });
+
 // Chains far deeper than any call stack holds frames for. They are linked by
 // hand, as inserting them one by one from the root would take quadratic time.
 class DeepChain : public testing::TestWithParam<bool> {};

@@ -39,8 +39,8 @@ std::size_t& ring_entry(pile_end& end, std::size_t size) {
 // keys, or NO_PLACE.
 std::size_t place_below_last(const pile_end& end, std::size_t size,
                              std::size_t depth) {
-  return end.place[(size + KEYS_KEPT_AT_PILE_END - depth) %
-                   KEYS_KEPT_AT_PILE_END];
+  return end
+      .place[(size + KEYS_KEPT_AT_PILE_END - depth) % KEYS_KEPT_AT_PILE_END];
 }
 
 // The state of the dealing: the piles open, in `by_last` from the greatest
@@ -108,8 +108,7 @@ bool put_on_open_pile(dealing_state& deal, std::size_t place) {
             ? -1
             : compare_from_start(
                   deal.record_block,
-                  dealt_key(deal, last_place(deal, deal.by_last[at])),
-                  key);
+                  dealt_key(deal, last_place(deal, deal.by_last[at])), key);
     if (order <= 0) {
       deal.last_prefix[at] = key.prefix;
       put_on_pile(deal, deal.by_last[at], place, order == 0);
@@ -171,8 +170,7 @@ void deal_unfitting_key(dealing_state& deal, std::size_t place) {
   for (const std::size_t pile : deal.recent) {
     const pile_end& end = deal.piles[pile];
     for (std::size_t depth = 1; depth < best_depth; ++depth) {
-      const std::size_t below =
-          place_below_last(end, deal.sizes[pile], depth);
+      const std::size_t below = place_below_last(end, deal.sizes[pile], depth);
       if (below == NO_PLACE) break;
       const int order =
           compare_from_start(deal.record_block, dealt_key(deal, below), key);

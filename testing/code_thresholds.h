@@ -1,7 +1,7 @@
-// The sizes, lengths and shares at which the record sort and the tree
-// builder change their way, taken from their own constants, for the tables,
-// the drawn shapes, the structured tests and the merge's plan to test at
-// and around each (keyword_set_tables.cc, drawn_shapes.cc,
+// The sizes, lengths and shares at which the record sort, the tree builder
+// and the tree's walk change their way, taken from their own constants, for
+// the tables, the drawn shapes, the structured tests and the merge's plan to
+// test at and around each (keyword_set_tables.cc, drawn_shapes.cc,
 // kept_structures.cc, structured_test.cc, pile_dealing_test.cc,
 // radix_sort_test.cc and run_merge_test.cc say which sizes). Every such
 // threshold of that code is a named constant in the header of the module that
@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "keyword_tree.h"
 #include "pile_dealing.h"
 #include "radix_sort.h"
 #include "run_merge.h"
@@ -92,8 +93,10 @@ static_assert(MERGE_LEAST_KEYS == INSERTION_SORT_MOST_KEYS + 1,
               "MERGE_LEAST_KEYS, else it goes into the list on its own");
 
 // Lengths of runs in file order: the least length of a falling run that is
-// turned before it is dealt.
-inline constexpr std::size_t RUN_THRESHOLDS[] = {TURNED_FALL_LEAST_KEYS};
+// turned before it is dealt; and the shortest falling run whose chain of
+// left links fills the tree walk's stack.
+inline constexpr std::size_t RUN_THRESHOLDS[] = {TURNED_FALL_LEAST_KEYS,
+                                                 WALK_STACK_NODES + 2};
 
 // Shares of a file, as the n of one record in n: the strays past which the
 // merge gives up; and, near one in GALLOP_ONE_IN + 1, the strays that the
