@@ -1,6 +1,9 @@
 #include "sort_keys.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "prefetch.h"
 
@@ -14,10 +17,15 @@ void make_keys(const char* record_block, std::size_t count, sort_key* keys,
 
 void load_prefixes(const char* record_block, sort_key* keys, std::size_t count,
                    std::size_t offset) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + PREFETCH_DISTANCE < count) {
-      prefetch(text_of(record_block, keys[i + PREFETCH_DISTANCE]) + offset);
-    }
+  // The last PREFETCH_DISTANCE keys, with none to fetch ahead, are given
+  // theirs in a loop of their own, so that no key asks whether one is left.
+  const std::size_t fetched_ahead =
+      count > PREFETCH_DISTANCE ? count - PREFETCH_DISTANCE : 0;
+  for (std::size_t i = 0; i < fetched_ahead; ++i) {
+    prefetch(text_of(record_block, keys[i + PREFETCH_DISTANCE]) + offset);
+    keys[i].prefix = prefix_of(text_of(record_block, keys[i]) + offset);
+  }
+  for (std::size_t i = fetched_ahead; i < count; ++i) {
     keys[i].prefix = prefix_of(text_of(record_block, keys[i]) + offset);
   }
 }
@@ -37,6 +45,30 @@ void order_equal_texts(sort_key* keys, std::size_t count) {
 // would load every prefix again for each eight bytes shared. The first key
 // whose prefix differs from the first one's rules that out, so an ordinary
 // file pays a comparison or two.
+namespace {
+
+// How many bytes from its start `text` agrees with `first` on, up to
+// `shared`, where the two agree on their first PREFIX_BYTES and `first`
+// goes on past `shared` - 1. Compared a word at a time: a text that ends
+// before `shared` parts from `first` at its NUL, and the words loaded past
+// that NUL lie in its slot or the block's tail, which are written
+// (record_block.h).
+std::size_t agree_before(const char* text, const char* first,
+                         std::size_t shared) {
+  for (std::size_t at = PREFIX_BYTES; at < shared; at += WORD_BYTES) {
+    const std::uint64_t differ =
+        load_in_memory_order(text + at) ^ load_in_memory_order(first + at);
+    if (differ != 0) {
+      const std::size_t agree =
+          at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+      return std::min(agree, shared);
+    }
+  }
+  return shared;
+}
+
+}  // namespace
+
 std::size_t shared_start(const char* record_block, const sort_key* keys,
                          std::size_t count) {
   const auto same_prefix = [keys](const sort_key& key) {
@@ -51,17 +83,7 @@ std::size_t shared_start(const char* record_block, const sort_key* keys,
   const char* const first = text_of(record_block, keys[0]);
   std::size_t shared = std::strlen(first);
   for (std::size_t i = 1; i < count && shared > PREFIX_BYTES; ++i) {
-    const char* const text = text_of(record_block, keys[i]);
-    // strncmp stops at the NUL of either text. Where the two part before
-    // `shared`, at a byte or at this text's NUL, the byte loop finds where;
-    // each time it runs, `shared` falls, so it runs only a few times.
-    if (std::strncmp(text + PREFIX_BYTES, first + PREFIX_BYTES,
-                     shared - PREFIX_BYTES) == 0) {
-      continue;
-    }
-    std::size_t agree = PREFIX_BYTES;
-    while (agree < shared && text[agree] == first[agree]) ++agree;
-    shared = agree;
+    shared = agree_before(text_of(record_block, keys[i]), first, shared);
   }
   return shared;
 }

@@ -177,6 +177,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"abcdefghijklmn", "abcdefghijklmo", "abcdefghijkXmn",
                      "abcdefghijklmp"},
                     11},
+        shared_case{"PartingAtAWordsStart",
+                    {"abcdefghijklmnopX", "abcdefghijklmnopY"},
+                    16},
+        shared_case{"PartingInALaterWord",
+                    {std::string(41, 'a') + "X", std::string(41, 'a') + "Y"},
+                    41},
+        // The third agrees with the first past where the second ends, in
+        // the word where the second parts.
+        shared_case{"AgreeingPastWhatIsShared",
+                    {"abcdefghijklmnop", "abcdefghijkl", "abcdefghijklmnXp"},
+                    12},
+        shared_case{"CutByANulWithTheRestAlike",
+                    {"abcdefghijklmnop", "abcdefghij\0lmnop"s},
+                    10},
+        // Texts that fill their slots, the last one's words reaching into
+        // the block's tail.
+        shared_case{"FillingTheirSlots",
+                    {std::string(SLOT_SIZE - 2, 'a') + "X",
+                     std::string(SLOT_SIZE - 2, 'a') + "Y"},
+                    SLOT_SIZE - 2},
         shared_case{"AllEqual", {"abcdefghij", "abcdefghij"}, 10},
         shared_case{
             "EqualPastTheirNul", {"abcdefghij\0x"s, "abcdefghij\0y"s}, 10}),
