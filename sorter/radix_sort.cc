@@ -226,8 +226,12 @@ bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
   for (std::size_t v = distinct; v-- > 0;) {
     const std::size_t begin = group.begin + (v == 0 ? 0 : ends[v - 1]);
     const std::size_t size = group.begin + ends[v] - begin;
-    const bool all_equal = text_ends_within(values[v]);
-    if (!all_equal && size > 1) {
+    // A bucket of one text repeated, as a file of few distinct keywords
+    // has, is done without loading the prefixes that would show it.
+    const bool all_equal = text_ends_within(values[v]) || size == 1 ||
+                           texts_equal_from(sort.record_block, to + begin, size,
+                                            group.offset + PREFIX_BYTES);
+    if (!all_equal) {
       load_prefixes(sort.record_block, to + begin, size,
                     group.offset + PREFIX_BYTES);
     }

@@ -69,6 +69,35 @@ std::size_t agree_before(const char* text, const char* first,
 
 }  // namespace
 
+// Each text is compared with the first a word at a time, up to the word
+// that holds the first's NUL, of which only the bytes up to that NUL
+// count. A text that ends sooner parts from the first at its own NUL, and
+// the words loaded past that lie in its slot or the block's tail, which are
+// written (record_block.h).
+bool texts_equal_from(const char* record_block, const sort_key* keys,
+                      std::size_t count, std::size_t offset) {
+  const char* const first = text_of(record_block, keys[0]) + offset;
+  // The first's NUL lies within its slot, so the search stops there.
+  const std::size_t nul = find_byte(first, SLOT_SIZE / WORD_BYTES, '\0');
+  const std::size_t last_word = nul / WORD_BYTES * WORD_BYTES;
+  const std::uint64_t last_bytes =
+      ~std::uint64_t{0} >> (8 * (WORD_BYTES - 1 - (nul - last_word)));
+  const std::uint64_t first_last =
+      load_in_memory_order(first + last_word) & last_bytes;
+  for (std::size_t i = 1; i < count; ++i) {
+    const char* const text = text_of(record_block, keys[i]) + offset;
+    for (std::size_t at = 0; at < last_word; at += WORD_BYTES) {
+      if (load_in_memory_order(text + at) != load_in_memory_order(first + at)) {
+        return false;
+      }
+    }
+    if ((load_in_memory_order(text + last_word) & last_bytes) != first_last) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::size_t shared_start(const char* record_block, const sort_key* keys,
                          std::size_t count) {
   const auto same_prefix = [keys](const sort_key& key) {

@@ -131,6 +131,11 @@ void load_prefixes(const char* record_block, sort_key* keys, std::size_t count,
 // which costs a pass; else std::sort orders them.
 void order_equal_texts(sort_key* keys, std::size_t count);
 
+// Whether the texts of `count` keys, one or more, which agree before
+// `offset` and each go on past offset - 1, are all equal.
+bool texts_equal_from(const char* record_block, const sort_key* keys,
+                      std::size_t count, std::size_t offset);
+
 // For keys made by make_keys: the number of bytes at the start that every
 // text shares, where there are eight or more, and 0 otherwise. The bytes
 // counted lie before every text's NUL, so two texts compare as their bytes

@@ -144,6 +144,73 @@ TEST(OrderEqualTexts, PutsTheLaterFirstFromAnyOrder) {
   }
 }
 
+// Texts that agree on their first `offset` bytes, equal from there or not.
+struct equal_from_case {
+  std::string name;
+  std::vector<std::string> lines;
+  std::size_t offset;
+  bool equal;
+};
+
+class TextsEqualFrom : public testing::TestWithParam<equal_from_case> {};
+
+TEST_P(TextsEqualFrom, TellsWhetherEveryTextIsTheFirst) {
+  const equal_from_case& test_case = GetParam();
+  const made_keys made = keys_of(test_case.lines);
+  EXPECT_EQ(texts_equal_from(made.block.data(), made.keys.data(),
+                             test_case.lines.size(), test_case.offset),
+            test_case.equal);
+}
+
+// The texts' ends in every place of a word, from offsets on a word's start
+// and off it; a text that parts at its last byte, at the first's NUL or at
+// its own, and one whose rest past a NUL differs; and texts that fill their
+// slots, whose last words reach into the block's tail. The keys stand in
+// reverse file order, so the last line is the first compared with.
+std::vector<equal_from_case> equal_from_cases() {
+  std::vector<equal_from_case> cases = {
+      {"PartingAtTheLastByte", {"abcdefghijkX\n", "abcdefghijkY\n"}, 8, false},
+      {"OneEndingSooner", {"abcdefghijk\n", "abcdefghijk"}, 8, false},
+      {"OneGoingOn", {"abcdefghijk", "abcdefghijk\n"}, 8, false},
+      {"EqualButPastTheirNul",
+       {"abcdefghij\0xyz"s, "abcdefghij\0uvw"s, "abcdefghij"},
+       8,
+       true},
+      {"PartingOnlyAtTheThird",
+       {"abcdefghijk\n", "abcdefghijk\n", "abcdefghijK\n", "abcdefghijk\n"},
+       8,
+       false},
+      {"FillingTheirSlots",
+       {std::string(SLOT_SIZE - 1, 'a'), std::string(SLOT_SIZE - 1, 'a')},
+       8,
+       true},
+      {"FillingTheirSlotsPartingAtTheLastByte",
+       {std::string(SLOT_SIZE - 2, 'a') + "X",
+        std::string(SLOT_SIZE - 2, 'a') + "Y"},
+       8,
+       false},
+  };
+  for (const std::size_t offset : {8, 13, 16}) {
+    for (std::size_t rest = 1; rest <= 2 * WORD_BYTES + 1; ++rest) {
+      std::string text(offset + rest, 'a');
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char>('a' + i % 26);
+      }
+      std::string parted = text;
+      parted.back() = '#';
+      const std::string name =
+          "From" + std::to_string(offset) + "Rest" + std::to_string(rest);
+      cases.push_back({name + "Equal", {text, text, text}, offset, true});
+      cases.push_back(
+          {name + "PartingAtTheLast", {text, text, parted}, offset, false});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextsEqualFrom,
+                         testing::ValuesIn(equal_from_cases()), case_name());
+
 struct shared_case {
   const char* name;
   std::vector<std::string> lines;
