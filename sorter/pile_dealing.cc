@@ -127,11 +127,11 @@ void set_aside_last(dealing_state& deal, std::size_t at, std::size_t depth,
   const std::size_t pile = deal.by_last[at];
   pile_end& end = deal.piles[pile];
   for (std::size_t taken = 0; taken < depth; ++taken) {
-    // A mark the key taken off had goes with it; strays are made clean when
-    // they are gathered.
+    // A stray carries no tie mark: it was equal to the key below it on its
+    // pile, which it is no longer on.
     std::size_t& entry = ring_entry(end, deal.sizes[pile]--);
     sort_key& key = deal.keys[entry];
-    key.index = (key.index & ~PILE_FIELD) | (STRAY << INDEX_BITS);
+    key.index = (key.index & INDEX_MASK) | (STRAY << INDEX_BITS);
     entry = NO_PLACE;
   }
   deal.sizes[STRAY] += depth;
@@ -223,29 +223,28 @@ void order_equal_run(sort_key* scratch, std::size_t first, std::size_t end) {
 // Gathers the dealt keys into the scratch array, clean: pile after pile
 // from the front, each in the order dealt, so rising, and each run of equal
 // texts on it, which the dealing marked, put in the order of the sorted
-// list as the key after it comes; and the strays at the back.
+// list as the key after it comes; and the strays behind them, in the order
+// dealt, as if on one more pile, whose keys carry no tie mark.
 void gather(const dealing_state& deal, std::size_t count, sort_key* scratch) {
-  // Where each pile starts, where its next key goes, and where the run of
-  // equal texts it is gathering starts, or NO_PLACE while it gathers none.
-  std::size_t first[MERGE_PILES];
-  std::size_t next[MERGE_PILES];
-  std::size_t tied_from[MERGE_PILES];
+  // Where each pile and the strays start, where the next key of each goes,
+  // and where the run of equal texts a pile is gathering starts, or
+  // NO_PLACE while it gathers none.
+  std::size_t first[MERGE_PILES + 1];
+  std::size_t next[MERGE_PILES + 1];
+  std::size_t tied_from[MERGE_PILES + 1];
   std::size_t start = 0;
   for (std::size_t pile = 0; pile < deal.open; ++pile) {
     first[pile] = next[pile] = start;
     tied_from[pile] = NO_PLACE;
     start += deal.sizes[pile];
   }
-  std::size_t stray_next = count;
+  first[STRAY] = next[STRAY] = count - deal.sizes[STRAY];
+  tied_from[STRAY] = NO_PLACE;
   for (std::size_t place = count; place-- > 0;) {
     sort_key key = deal.keys[place];
     const std::size_t pile = (key.index & PILE_FIELD) >> INDEX_BITS;
     const bool tie = (key.index & TIE_MARK) != 0;
     key.index &= INDEX_MASK;
-    if (pile == STRAY) {
-      scratch[--stray_next] = key;
-      continue;
-    }
     const std::size_t at = next[pile]++;
     scratch[at] = key;
     // A mark says that the key before it on its pile is equal, so a pile's
