@@ -100,17 +100,19 @@ inline void put_on_pile(dealing_state& deal, std::size_t pile,
 // last of its own pile, which was greater than the next one's.
 bool put_on_open_pile(dealing_state& deal, std::size_t place) {
   const sort_key& key = deal.keys[place];
-  for (std::size_t at = 0; at < deal.open; ++at) {
+  const std::uint64_t prefix = key.prefix;
+  const std::size_t open = deal.open;
+  for (std::size_t at = 0; at < open; ++at) {
     const std::uint64_t last = deal.last_prefix[at];
-    if (last > key.prefix) continue;
+    if (last > prefix) continue;
     const int order =
-        last < key.prefix
+        last < prefix
             ? -1
             : compare_from_start(
                   deal.record_block,
                   dealt_key(deal, last_place(deal, deal.by_last[at])), key);
     if (order <= 0) {
-      deal.last_prefix[at] = key.prefix;
+      deal.last_prefix[at] = prefix;
       put_on_pile(deal, deal.by_last[at], place, order == 0);
       return true;
     }
