@@ -71,8 +71,8 @@ sort_key dealt_key(const dealing_state& deal, std::size_t place) {
 }
 
 // The place of the last key of an open pile.
-std::size_t last_place(dealing_state& deal, std::size_t pile) {
-  return ring_entry(deal.piles[pile], deal.sizes[pile]);
+std::size_t last_place(const dealing_state& deal, std::size_t pile) {
+  return place_below_last(deal.piles[pile], deal.sizes[pile], 0);
 }
 
 // Inline: it runs for nearly every key, from three places, and as a call it

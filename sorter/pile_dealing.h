@@ -26,7 +26,8 @@
 // Rules a change here must keep:
 // - Only the dealing writes the spare index bits (sort_keys.h): the pile a
 //   key went to, or STRAY, and a tie mark; every index is clean again when
-//   the keys are handed on.
+//   the keys are handed on. A stray carries no tie mark, as the strays are
+//   gathered as the keys of one more pile, whose first has none.
 // - The open piles stay in order of their last texts, greatest first, with
 //   the prefixes of their last keys beside them (pile_dealing.cc).
 // - A pile never loses its first key, which carries no tie mark (checked

@@ -12,8 +12,9 @@
 //   of a line cut by a NUL, bytes of the lines after it, or zeros. So a
 //   slot may be read whole, as the writer reads it.
 // - BLOCK_TAIL_BYTES bytes after the last slot in use are written too, so
-//   that a word (word_bytes.h) loaded from any byte of a text, up to its
-//   NUL, lies in written memory of the block, as the keys' prefixes load.
+//   that a word (word_bytes.h) loaded from any byte of a slot in use, of
+//   its text or past it, lies in written memory of the block, as the keys'
+//   prefixes and the comparisons of texts a word at a time load.
 
 #ifndef KEYSORT_RECORD_BLOCK_H_
 #define KEYSORT_RECORD_BLOCK_H_

@@ -8,8 +8,10 @@
 // Out:   make_keys and load_prefixes fill keys; compare_texts and
 //        sorted_before order them, and compare_with_prefixes any two texts
 //        whose prefixes are known; order_equal_texts puts keys of equal
-//        texts in the order of the sorted list; shared_start says how many
-//        bytes at the start every text shares, where that is eight or more.
+//        texts in the order of the sorted list; texts_equal_from says
+//        whether the texts of some keys are all one; shared_start says how
+//        many bytes at the start every text shares, where that is eight or
+//        more.
 // Owns:  nothing: the keys are the caller's, and read the records they
 //        point to, which must outlive them.
 // Fails: nothing.
