@@ -12,8 +12,8 @@ namespace {
 // The output gathered so far into the current piece. Pieces are written
 // whole as they fill, so every piece but the last is OUTPUT_PIECE_SIZE
 // bytes. The buffer has room for a slot and a line feed past the piece,
-// so that a text is copied as its whole slot, one copy of fixed size, and
-// what it brings past the text is written over by the next.
+// so that a text is copied in whole words, up to a slot of them, and what
+// the last word brings past the text is written over by the next.
 struct output_piece {
   char* bytes;
   std::size_t used;
@@ -38,12 +38,14 @@ bool write_full_piece(output_piece& piece) {
 
 // Gathers `text` into the piece, with a line feed after it where it has
 // none and `more_follow`, and writes the piece once it is full. Every text
-// ends within its slot, so its NUL is found there, and it is copied as its
-// whole slot. Returns false where the write fails.
+// ends within its slot, so its NUL is found there, and it is copied a word
+// at a time as the NUL is looked for, up to the word that holds it: no
+// more of the slot is read than the search reads. Returns false where the
+// write fails.
 inline bool gather_text(output_piece& piece, const char* text,
                         bool more_follow) {
-  const std::size_t length = find_byte(text, SLOT_SIZE / WORD_BYTES, '\0');
-  std::memcpy(piece.bytes + piece.used, text, SLOT_SIZE);
+  const std::size_t length = copy_to_byte(piece.bytes + piece.used, text,
+                                          SLOT_SIZE / WORD_BYTES, '\0');
   piece.used += length;
   const bool has_line_feed = length > 0 && text[length - 1] == '\n';
   if (!has_line_feed && more_follow) piece.bytes[piece.used++] = '\n';

@@ -2,9 +2,10 @@
 //
 // In:    the sorted list, `count` texts in the order they are to go out,
 //        each the text of a slot in use of a record block (record_block.h),
-//        which the writer reads whole; and an output stream on which nothing
-//        has been done yet: the writer makes it unbuffered, which a stream
-//        allows only before its first use.
+//        which the writer reads a word at a time, up to the word that holds
+//        the text's NUL; and an output stream on which nothing has been
+//        done yet: the writer makes it unbuffered, which a stream allows
+//        only before its first use.
 // Out:   write_keywords writes every text exactly as stored, in list order.
 //        A text without a line feed of its own (a record cut short by a NUL,
 //        or a last line without one) gets one, unless it is the last one

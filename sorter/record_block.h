@@ -10,7 +10,7 @@
 // Rules the reader keeps and the steps after it rely on:
 // - Every byte of a slot in use is written: after the NUL, with the rest
 //   of a line cut by a NUL, bytes of the lines after it, or zeros. So a
-//   slot may be read whole, as the writer reads it.
+//   slot may be read whole, or a word at a time past its text's NUL.
 // - BLOCK_TAIL_BYTES bytes after the last slot in use are written too, so
 //   that a word (word_bytes.h) loaded from any byte of a slot in use, of
 //   its text or past it, lies in written memory of the block, as the keys'

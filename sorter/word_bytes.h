@@ -66,4 +66,27 @@ inline std::size_t find_byte(const char* bytes, std::size_t words,
   return WORD_BYTES * words;
 }
 
+// find_byte that also copies each word it reads to `to`, the word that
+// holds the byte included: `to` must have room for WORD_BYTES * words
+// bytes, though what lies past the byte is whatever followed it.
+inline std::size_t copy_to_byte(char* to, const char* bytes, std::size_t words,
+                                unsigned char byte) {
+  const std::uint64_t pattern = std::uint64_t{0x0101010101010101} * byte;
+  for (std::size_t word = 0; word < words; ++word) {
+    // One load serves the copy and the search.
+    std::uint64_t loaded;
+    std::memcpy(&loaded, bytes + WORD_BYTES * word, sizeof loaded);
+    std::memcpy(to + WORD_BYTES * word, &loaded, sizeof loaded);
+    if constexpr (std::endian::native == std::endian::big) {
+      loaded = swap_bytes(loaded);
+    }
+    const std::uint64_t flags = zero_byte_flags(loaded ^ pattern);
+    if (flags != 0) {
+      return WORD_BYTES * word +
+             static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+    }
+  }
+  return WORD_BYTES * words;
+}
+
 #endif  // KEYSORT_WORD_BYTES_H_
