@@ -28,6 +28,18 @@ std::vector<const char*> flatten(keyword_node* root, std::size_t count) {
   return list;
 }
 
+// The tree of `texts` lists them in the order of the output; the walk
+// borrows links on its way, and a second one finds the tree intact.
+void expect_listed_in_output_order(keyword_node* root,
+                                   const std::vector<std::string>& texts) {
+  const std::vector<std::size_t> expected = output_order(texts);
+  const std::vector<const char*> list = flatten(root, texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(list[i], texts[expected[i]].c_str()) << "entry " << i;
+  }
+  EXPECT_EQ(flatten(root, texts.size()), list);
+}
+
 TEST(Tree, EmptyTreeFlattensToNothingAndFreesToNothing) {
   const char* list[1] = {nullptr};
   EXPECT_EQ(flatten_tree(nullptr, list, 7), 7u);
@@ -138,13 +150,7 @@ TEST(Tree, RandomInputListsInOrderWithLaterTiesFirst) {
   }
   keyword_node* root = build(texts);
 
-  const std::vector<std::size_t> expected = output_order(texts);
-  const std::vector<const char*> list = flatten(root, texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    ASSERT_EQ(list[i], texts[expected[i]].c_str()) << "entry " << i;
-  }
-  // The walk borrows links on its way; a second one finds the tree intact.
-  EXPECT_EQ(flatten(root, texts.size()), list);
+  expect_listed_in_output_order(root, texts);
   free_tree(root);
 }
 
@@ -181,12 +187,7 @@ TEST_P(Spine, ListsInOrderAroundTheWalksStackAndLeavesTheTreeIntact) {
   for (keyword_node* node = root; node->left; node = node->left) ++with_left;
   ASSERT_EQ(with_left, shape.with_left);
 
-  const std::vector<std::size_t> expected = output_order(texts);
-  const std::vector<const char*> list = flatten(root, texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    ASSERT_EQ(list[i], texts[expected[i]].c_str()) << "entry " << i;
-  }
-  EXPECT_EQ(flatten(root, texts.size()), list);
+  expect_listed_in_output_order(root, texts);
   free_tree(root);
 }
 

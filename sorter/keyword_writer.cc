@@ -64,10 +64,7 @@ write_status write_keywords(const char* const* sorted_list, std::size_t count,
   static_cast<void>(std::setvbuf(output, nullptr, _IONBF, 0));
 
   output_piece piece{bytes.get(), 0, output};
-  // The last PREFETCH_DISTANCE texts are gathered without a fetch ahead, in
-  // a loop of their own, so that no text asks whether one is left to fetch.
-  const std::size_t fetched_ahead =
-      count > PREFETCH_DISTANCE ? count - PREFETCH_DISTANCE : 0;
+  const std::size_t fetched_ahead = places_fetching_ahead(count);
   for (std::size_t i = 0; i < fetched_ahead; ++i) {
     prefetch(sorted_list[i + PREFETCH_DISTANCE]);
     if (!gather_text(piece, sorted_list[i], i + 1 < count)) {

@@ -11,6 +11,14 @@
 // anywhere in the record block, fetches the next ones.
 inline constexpr std::size_t PREFETCH_DISTANCE = 16;
 
+// The places of a walk over `count` records that have a record
+// PREFETCH_DISTANCE on to fetch: a walk fetches ahead from those, in a
+// loop of its own, and goes on to the end without, so that no place asks
+// whether one is left.
+inline std::size_t places_fetching_ahead(std::size_t count) {
+  return count > PREFETCH_DISTANCE ? count - PREFETCH_DISTANCE : 0;
+}
+
 inline void prefetch(const void* address) {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(address);

@@ -1,7 +1,6 @@
 #include "sort_keys.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,10 +16,7 @@ void make_keys(const char* record_block, std::size_t count, sort_key* keys,
 
 void load_prefixes(const char* record_block, sort_key* keys, std::size_t count,
                    std::size_t offset) {
-  // The last PREFETCH_DISTANCE keys, with none to fetch ahead, are given
-  // theirs in a loop of their own, so that no key asks whether one is left.
-  const std::size_t fetched_ahead =
-      count > PREFETCH_DISTANCE ? count - PREFETCH_DISTANCE : 0;
+  const std::size_t fetched_ahead = places_fetching_ahead(count);
   for (std::size_t i = 0; i < fetched_ahead; ++i) {
     prefetch(text_of(record_block, keys[i + PREFETCH_DISTANCE]) + offset);
     keys[i].prefix = prefix_of(text_of(record_block, keys[i]) + offset);
@@ -59,9 +55,7 @@ std::size_t agree_before(const char* text, const char* first,
     const std::uint64_t differ =
         load_in_memory_order(text + at) ^ load_in_memory_order(first + at);
     if (differ != 0) {
-      const std::size_t agree =
-          at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-      return std::min(agree, shared);
+      return std::min(at + first_nonzero_byte(differ), shared);
     }
   }
   return shared;

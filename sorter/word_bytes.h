@@ -49,6 +49,12 @@ inline std::uint64_t zero_byte_flags(std::uint64_t word) {
   return (word - LOW_ONES) & ~word & (LOW_ONES << 7);
 }
 
+// The place, in memory order, of the first byte that is not zero of a word
+// loaded in memory order that is not zero.
+inline std::size_t first_nonzero_byte(std::uint64_t word) {
+  return static_cast<std::size_t>(std::countr_zero(word)) / 8;
+}
+
 // The place of the first `byte` in the `words` words at `bytes`, or
 // WORD_BYTES * words where there is none. Reads a word at a time, up to the
 // word that holds it.
@@ -59,8 +65,7 @@ inline std::size_t find_byte(const char* bytes, std::size_t words,
     const std::uint64_t flags = zero_byte_flags(
         load_in_memory_order(bytes + WORD_BYTES * word) ^ pattern);
     if (flags != 0) {
-      return WORD_BYTES * word +
-             static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+      return WORD_BYTES * word + first_nonzero_byte(flags);
     }
   }
   return WORD_BYTES * words;
@@ -82,8 +87,7 @@ inline std::size_t copy_to_byte(char* to, const char* bytes, std::size_t words,
     }
     const std::uint64_t flags = zero_byte_flags(loaded ^ pattern);
     if (flags != 0) {
-      return WORD_BYTES * word +
-             static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+      return WORD_BYTES * word + first_nonzero_byte(flags);
     }
   }
   return WORD_BYTES * words;
