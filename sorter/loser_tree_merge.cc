@@ -139,8 +139,13 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
       std::uint64_t top_prefix = runs[top].next->prefix;
       for (std::size_t node = leaf_of[top] / 2; node >= 1; node /= 2) {
         const std::uint64_t prefix = loser_prefix[node];
-        if (prefix > top_prefix) continue;
-        if (prefix < top_prefix || beats(loser[node], top)) {
+        // Equal prefixes, the rare case, are tested for first, so that one
+        // comparison of the prefixes decides every other match.
+        if (prefix == top_prefix) [[unlikely]] {
+          if (beats(loser[node], top)) std::swap(loser[node], top);
+          continue;
+        }
+        if (prefix < top_prefix) {
           std::swap(loser[node], top);
           std::swap(loser_prefix[node], top_prefix);
         }
