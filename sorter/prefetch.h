@@ -8,8 +8,12 @@
 #include <cstddef>
 
 // How many records ahead a walk that visits them in sorted order, that is
-// anywhere in the record block, fetches the next ones.
-inline constexpr std::size_t PREFETCH_DISTANCE = 16;
+// anywhere in the record block, fetches the next ones. A fetch takes longer
+// than the writer takes for 16 records: at 16, nearly half of the writer's
+// time on lists dealt in turn went to waiting for each text's first word.
+// 64 ran 4 to 6% faster than 16 on those and on a random file, 2% faster
+// than 32, and as fast as 128.
+inline constexpr std::size_t PREFETCH_DISTANCE = 64;
 
 // The places of a walk over `count` records that have a record
 // PREFETCH_DISTANCE on to fetch: a walk fetches ahead from those, in a
