@@ -66,7 +66,12 @@ write_status write_keywords(const char* const* sorted_list, std::size_t count,
   output_piece piece{bytes.get(), 0, output};
   const std::size_t fetched_ahead = places_fetching_ahead(count);
   for (std::size_t i = 0; i < fetched_ahead; ++i) {
-    prefetch(sorted_list[i + PREFETCH_DISTANCE]);
+    // A slot that does not start a cache line spans two, and a long text
+    // reads both: fetched by the first, a text of 44 to 60 bytes ran 16%
+    // slower than with both fetched.
+    const char* const ahead = sorted_list[i + PREFETCH_DISTANCE];
+    prefetch(ahead);
+    prefetch(ahead + SLOT_SIZE - 1);
     if (!gather_text(piece, sorted_list[i], i + 1 < count)) {
       return write_status::write_failed;
     }

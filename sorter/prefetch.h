@@ -12,7 +12,8 @@
 // than the writer takes for 16 records: at 16, nearly half of the writer's
 // time on lists dealt in turn went to waiting for each text's first word.
 // 64 ran 4 to 6% faster than 16 on those and on a random file, 2% faster
-// than 32, and as fast as 128.
+// than 32, and as fast as 128; the writer fetches both cache lines of each
+// slot, or texts longer than a line ran slower than at 16.
 inline constexpr std::size_t PREFETCH_DISTANCE = 64;
 
 // The places of a walk over `count` records that have a record
