@@ -160,18 +160,23 @@ void put_in_key_array(radix_sort_state& sort, bool in_scratch,
   }
 }
 
-// A bucket of a distributed group, `size` keys at `begin` in the array it
-// went to: a group by the invariant once its prefixes hold its bytes from
-// `offset`. It is done when it holds one key or texts that are all equal;
+// A bucket of a distributed group, or the whole range: `size` keys at
+// `begin` in the array it went to, a group by the invariant once its
+// prefixes hold its bytes from `offset`. It is done when it holds one key or
+// texts that are all equal; it is sorted by insertion at once when small;
 // otherwise it waits.
 void finish_or_wait(radix_sort_state& sort, bool in_scratch, std::size_t begin,
                     std::size_t size, std::size_t offset, bool all_equal) {
+  sort_key* const keys = (in_scratch ? sort.scratch : sort.keys) + begin;
   if (size == 1 || all_equal) {
-    order_equal_texts((in_scratch ? sort.scratch : sort.keys) + begin, size);
-    put_in_key_array(sort, in_scratch, begin, size);
+    order_equal_texts(keys, size);
+  } else if (size <= INSERTION_SORT_MOST_KEYS) {
+    insertion_sort(sort.record_block, keys, size, offset);
+  } else {
+    wait_for_sorting(sort, pending_group{begin, size, offset, in_scratch});
     return;
   }
-  wait_for_sorting(sort, pending_group{begin, size, offset, in_scratch});
+  put_in_key_array(sort, in_scratch, begin, size);
 }
 
 // Where the group's prefixes take at most VALUE_GROUP_MOST_VALUES values,
@@ -241,23 +246,18 @@ bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
   return true;
 }
 
-// Sorts a group as far as one distribution, or to its end: bytes that all
-// its texts share are skipped, and when they share their whole prefixes the
-// next eight bytes are loaded, until the texts part, end equal, or are few
-// enough for insertion. A group is distributed by whole prefixes where it
-// is large and they take few values, and by its first byte in which the
-// prefixes differ otherwise.
+// Sorts a group that waited, of more than INSERTION_SORT_MOST_KEYS keys, as
+// far as one distribution, or to its end: bytes that all its texts share
+// are skipped, and when they share their whole prefixes the next eight
+// bytes are loaded, until the texts part or end equal. A group is
+// distributed by whole prefixes where it is large and they take few
+// values, and by its first byte in which the prefixes differ otherwise.
 void sort_group(radix_sort_state& sort, pending_group group) {
   sort_key* const from =
       (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
   sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
   std::uint64_t differ = 0;
   for (;;) {
-    if (group.count <= INSERTION_SORT_MOST_KEYS) {
-      insertion_sort(sort.record_block, from, group.count, group.offset);
-      put_in_key_array(sort, group.in_scratch, group.begin, group.count);
-      return;
-    }
     differ = prefix_differences(from, group.count);
     if (differ != 0) break;
     if (text_ends_within(from->prefix)) {
@@ -306,7 +306,7 @@ bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
   heap_array<pending_group> waiting = allocate_array<pending_group>(room);
   if (!waiting) return false;
   radix_sort_state sort{record_block, keys, scratch, waiting.get(), 0, room};
-  wait_for_sorting(sort, pending_group{begin, count, 0, in_scratch});
+  finish_or_wait(sort, in_scratch, begin, count, 0, false);
   while (sort.waiting_count > 0) {
     sort_group(sort, sort.waiting[--sort.waiting_count]);
   }
