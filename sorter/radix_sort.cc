@@ -38,7 +38,8 @@ unsigned byte_of(std::uint64_t prefix, std::size_t position) {
 //   before them there is smaller and every text after them greater than
 //   each of theirs;
 // - their texts agree on every byte before `offset`, and each key's prefix
-//   holds its text's eight bytes from `offset`;
+//   holds its text's eight bytes from `offset`, of which the first `shared`
+//   are the same in every key;
 // - every step below moves keys stably, and wherever the sort finds texts
 //   equal it puts them in the order of the sorted list, the later in the
 //   file first; so the sort relies on no order of the keys it is given, and
@@ -50,6 +51,7 @@ struct pending_group {
   std::size_t begin;
   std::size_t count;
   std::size_t offset;
+  std::uint8_t shared;  // at most PREFIX_BYTES
   bool in_scratch;
 };
 
@@ -91,31 +93,34 @@ void wait_for_sorting(radix_sort_state& sort, const pending_group& group) {
   sort.waiting[sort.waiting_count++] = group;
 }
 
-// Into the order of the sorted list, for keys whose texts agree before
-// `offset`.
-void insertion_sort(const char* record_block, sort_key* keys, std::size_t count,
-                    std::size_t offset) {
+// The `count` keys of `from`, one or more, put at the same places of `to`,
+// in the order of the sorted list, for keys whose texts agree before
+// `offset`. `to` may be `from`: key i is read before any place after i - 1
+// is written.
+void insertion_sort(const char* record_block, const sort_key* from,
+                    sort_key* to, std::size_t count, std::size_t offset) {
   const auto before = [&](const sort_key& a, const sort_key& b) {
     return sorted_before(record_block, a, b, offset);
   };
+  to[0] = from[0];
   for (std::size_t next = 1; next < count; ++next) {
-    const sort_key key = keys[next];
+    const sort_key key = from[next];
     std::size_t hole = next;
-    for (; hole > 0 && before(key, keys[hole - 1]); --hole) {
-      keys[hole] = keys[hole - 1];
+    for (; hole > 0 && before(key, to[hole - 1]); --hole) {
+      to[hole] = to[hole - 1];
     }
-    keys[hole] = key;
+    to[hole] = key;
   }
 }
 
-// The bits in which some key's prefix differs from the first key's: zero
-// when all `count` prefixes are equal.
-std::uint64_t prefix_differences(const sort_key* keys, std::size_t count) {
+// How many bytes at the start of their prefixes all `count` keys share, up
+// to PREFIX_BYTES where the prefixes are all equal.
+std::size_t shared_prefix_bytes(const sort_key* keys, std::size_t count) {
   std::uint64_t differ = 0;
   for (std::size_t i = 1; i < count; ++i) {
     differ |= keys[i].prefix ^ keys[0].prefix;
   }
-  return differ;
+  return static_cast<std::size_t>(std::countl_zero(differ)) / 8;
 }
 
 // The least and the greatest bucket that some key went to.
@@ -145,8 +150,8 @@ bucket_range distribute(const sort_key* from, std::size_t count, sort_key* to,
     ends[b] = start;
     start += size;
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    to[ends[bucket_of(from[i])]++] = from[i];
+  for (const sort_key* key = from; key != from + count; ++key) {
+    to[ends[bucket_of(*key)]++] = *key;
   }
   return used;
 }
@@ -162,21 +167,25 @@ void put_in_key_array(radix_sort_state& sort, bool in_scratch,
 
 // A bucket of a distributed group, or the whole range: `size` keys at
 // `begin` in the array it went to, a group by the invariant once its
-// prefixes hold its bytes from `offset`. It is done when it holds one key or
+// prefixes hold its bytes from `offset`, the first `shared` of them the
+// same in every key. It is done when it holds one key or
 // texts that are all equal; it is sorted by insertion at once when small;
 // otherwise it waits.
 void finish_or_wait(radix_sort_state& sort, bool in_scratch, std::size_t begin,
-                    std::size_t size, std::size_t offset, bool all_equal) {
+                    std::size_t size, std::size_t offset, std::size_t shared,
+                    bool all_equal) {
   sort_key* const keys = (in_scratch ? sort.scratch : sort.keys) + begin;
   if (size == 1 || all_equal) {
     order_equal_texts(keys, size);
+    put_in_key_array(sort, in_scratch, begin, size);
   } else if (size <= INSERTION_SORT_MOST_KEYS) {
-    insertion_sort(sort.record_block, keys, size, offset);
+    // Sorted into the key array, which spares a copy there.
+    insertion_sort(sort.record_block, keys, sort.keys + begin, size, offset);
   } else {
-    wait_for_sorting(sort, pending_group{begin, size, offset, in_scratch});
-    return;
+    wait_for_sorting(sort, pending_group{begin, size, offset,
+                                         static_cast<std::uint8_t>(shared),
+                                         in_scratch});
   }
-  put_in_key_array(sort, in_scratch, begin, size);
 }
 
 // Where the group's prefixes take at most VALUE_GROUP_MOST_VALUES values,
@@ -241,7 +250,7 @@ bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
                     group.offset + PREFIX_BYTES);
     }
     finish_or_wait(sort, !group.in_scratch, begin, size,
-                   group.offset + PREFIX_BYTES, all_equal);
+                   group.offset + PREFIX_BYTES, 0, all_equal);
   }
   return true;
 }
@@ -252,30 +261,42 @@ bool distribute_by_value(radix_sort_state& sort, const pending_group& group,
 // bytes are loaded, until the texts part or end equal. A group is
 // distributed by whole prefixes where it is large and they take few
 // values, and by its first byte in which the prefixes differ otherwise.
+//
+// That byte is mostly the first one the group is not known to share, as
+// the distribution that made the group found the bytes before it shared
+// and no more: where the first and the last key differ there, it is, and
+// no pass over the prefixes looks for it.
 void sort_group(radix_sort_state& sort, pending_group group) {
   sort_key* const from =
       (group.in_scratch ? sort.scratch : sort.keys) + group.begin;
   sort_key* const to = group.in_scratch ? sort.keys : sort.scratch;
-  std::uint64_t differ = 0;
+  std::size_t position = group.shared;
   for (;;) {
-    differ = prefix_differences(from, group.count);
-    if (differ != 0) break;
-    if (text_ends_within(from->prefix)) {
-      finish_or_wait(sort, group.in_scratch, group.begin, group.count,
-                     group.offset, true);
-      return;
+    if (position == PREFIX_BYTES) {
+      if (text_ends_within(from->prefix)) {
+        finish_or_wait(sort, group.in_scratch, group.begin, group.count,
+                       group.offset, position, true);
+        return;
+      }
+      group.offset += PREFIX_BYTES;
+      load_prefixes(sort.record_block, from, group.count, group.offset);
+      position = 0;
     }
-    group.offset += PREFIX_BYTES;
-    load_prefixes(sort.record_block, from, group.count, group.offset);
+    if (byte_of(from[0].prefix, position) !=
+        byte_of(from[group.count - 1].prefix, position)) {
+      break;
+    }
+    const std::size_t shared = shared_prefix_bytes(from, group.count);
+    if (shared == position) break;
+    position = shared;
   }
+  // The prefixes differ, first at `position`.
   if (group.count >= VALUE_GROUP_LEAST_KEYS &&
       distribute_by_value(sort, group, from, to)) {
     return;
   }
-  // Before the first bit that differs, all prefixes agree; a distribution
-  // by whole prefixes that did not take the group left them as they were.
-  const std::size_t position =
-      static_cast<std::size_t>(std::countl_zero(differ)) / 8;
+  // A distribution by whole prefixes that did not take the group left the
+  // prefixes as they were.
   std::size_t ends[RADIX];
   const bucket_range used =
       distribute(from, group.count, to + group.begin, RADIX, ends,
@@ -290,7 +311,7 @@ void sort_group(radix_sort_state& sort, pending_group group) {
     const std::size_t size = group.begin + ends[byte] - begin;
     if (size == 0) continue;
     finish_or_wait(sort, !group.in_scratch, begin, size, group.offset,
-                   byte == 0);
+                   position + 1, byte == 0);
   }
 }
 
@@ -306,7 +327,7 @@ bool radix_sort(const char* record_block, sort_key* keys, sort_key* scratch,
   heap_array<pending_group> waiting = allocate_array<pending_group>(room);
   if (!waiting) return false;
   radix_sort_state sort{record_block, keys, scratch, waiting.get(), 0, room};
-  finish_or_wait(sort, in_scratch, begin, count, 0, false);
+  finish_or_wait(sort, in_scratch, begin, count, 0, 0, false);
   while (sort.waiting_count > 0) {
     sort_group(sort, sort.waiting[--sort.waiting_count]);
   }
