@@ -168,9 +168,9 @@ void put_in_key_array(radix_sort_state& sort, bool in_scratch,
 // A bucket of a distributed group, or the whole range: `size` keys at
 // `begin` in the array it went to, a group by the invariant once its
 // prefixes hold its bytes from `offset`, the first `shared` of them the
-// same in every key. It is done when it holds one key or
-// texts that are all equal; it is sorted by insertion at once when small;
-// otherwise it waits.
+// same in every key. It is done when it holds one key or texts that are
+// all equal; it is sorted by insertion at once when small; otherwise it
+// waits.
 void finish_or_wait(radix_sort_state& sort, bool in_scratch, std::size_t begin,
                     std::size_t size, std::size_t offset, std::size_t shared,
                     bool all_equal) {
@@ -182,9 +182,9 @@ void finish_or_wait(radix_sort_state& sort, bool in_scratch, std::size_t begin,
     // Sorted into the key array, which spares a copy there.
     insertion_sort(sort.record_block, keys, sort.keys + begin, size, offset);
   } else {
-    wait_for_sorting(sort, pending_group{begin, size, offset,
-                                         static_cast<std::uint8_t>(shared),
-                                         in_scratch});
+    wait_for_sorting(
+        sort, pending_group{begin, size, offset,
+                            static_cast<std::uint8_t>(shared), in_scratch});
   }
 }
 
