@@ -27,8 +27,9 @@
 //
 // Rules a change here must keep:
 // - The groups waiting are kept on a stack in a heap block, never the call
-//   stack. A group waits only while it holds two keys or more, so no more
-//   than count / 2 wait; and each split is at a later byte than the one
+//   stack. A group waits only while it holds more than
+//   INSERTION_SORT_MOST_KEYS keys, two or more, so no more than count / 2
+//   wait; and each split is at a later byte than the one
 //   before, within a slot, so no more than 256 * SLOT_SIZE (16,384 groups,
 //   512 KiB), a cap no input reaches (one built to fill the stack reached
 //   about 15,750) that keeps the stack from growing with the file. A
@@ -37,6 +38,13 @@
 //   on a run of equal texts in neither order of the file, no deeper than
 //   the logarithm of what it sorts; no frame holds more than 10 KiB, which
 //   radix_sort.cc asserts beside the value group's tables.
+// - Whether a group is done, sorted by insertion or left to wait is decided
+//   in one place, finish_or_wait (radix_sort.cc), for the whole range and
+//   every bucket. A waiting group carries how many bytes of its prefixes
+//   all its keys share, and where its first and last keys differ at the
+//   byte after those, it is distributed by that byte without a pass over
+//   its keys: so the count may fall short of what they share, but must
+//   never exceed it.
 // - A threshold added here goes into testing/code_thresholds.h too.
 
 #ifndef KEYSORT_RADIX_SORT_H_

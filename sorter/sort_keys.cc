@@ -36,11 +36,6 @@ void order_equal_texts(sort_key* keys, std::size_t count) {
   std::sort(keys, keys + count, later_first);
 }
 
-// Where the prefixes made from byte 0 are all equal, they tell no two texts
-// apart, so that every comparison would read two records and the radix sort
-// would load every prefix again for each eight bytes shared. The first key
-// whose prefix differs from the first one's rules that out, so an ordinary
-// file pays a comparison or two.
 namespace {
 
 // How many bytes from its start `text` agrees with `first` on, up to
@@ -92,6 +87,11 @@ bool texts_equal_from(const char* record_block, const sort_key* keys,
   return true;
 }
 
+// Where the prefixes made from byte 0 are all equal, they tell no two texts
+// apart, so that every comparison would read two records and the radix sort
+// would load every prefix again for each eight bytes shared. The first key
+// whose prefix differs from the first one's rules that out, so an ordinary
+// file pays a comparison or two.
 std::size_t shared_start(const char* record_block, const sort_key* keys,
                          std::size_t count) {
   const auto same_prefix = [keys](const sort_key& key) {
