@@ -1,6 +1,7 @@
 #include "loser_tree_merge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -8,6 +9,13 @@
 #include "assumption_check.h"
 
 namespace {
+
+// An entry of the tree is a run's next prefix with its low LEAF_BITS bits
+// given over to the run's leaf, so that one comparison of two entries
+// orders their keys wherever the bits of the prefix they keep differ.
+constexpr unsigned LEAF_BITS =
+    static_cast<unsigned>(std::bit_width(MOST_MERGED_RUNS - 1));
+constexpr std::uint64_t LEAF_MASK = (std::uint64_t{1} << LEAF_BITS) - 1;
 
 std::size_t size_of(const merge_run& run) {
   return static_cast<std::size_t>(run.end - run.next);
@@ -104,55 +112,63 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
   for (std::size_t run = 0; run < count; ++run) {
     if (runs[run].next != runs[run].end) left[lefts++] = run;
   }
-  const auto beats = [&](std::size_t a, std::size_t b) {
-    return sorted_before(record_block, *runs[a].next, *runs[b].next, 0);
-  };
   while (lefts > 2) {
-    // Zeroed, so that no count of runs leaves the first match unset.
-    std::size_t loser[MOST_MERGED_RUNS] = {};
-    std::size_t winner[2 * MOST_MERGED_RUNS] = {};
+    // The runs with keys left, one a leaf, so that an entry of the tree
+    // names its run by its leaf.
+    merge_run leaf_run[MOST_MERGED_RUNS];
     for (std::size_t leaf = 0; leaf < lefts; ++leaf) {
-      winner[lefts + leaf] = left[leaf];
+      leaf_run[leaf] = runs[left[leaf]];
+    }
+    const auto entry_of = [&](std::size_t leaf) {
+      return (leaf_run[leaf].next->prefix & ~LEAF_MASK) | leaf;
+    };
+    const auto beats = [&](std::uint64_t a, std::uint64_t b) {
+      return sorted_before(record_block, *leaf_run[a & LEAF_MASK].next,
+                           *leaf_run[b & LEAF_MASK].next, 0);
+    };
+    // Zeroed, so that no count of runs leaves the first match unset.
+    std::uint64_t loser[MOST_MERGED_RUNS] = {};
+    std::uint64_t winner[2 * MOST_MERGED_RUNS] = {};
+    for (std::size_t leaf = 0; leaf < lefts; ++leaf) {
+      winner[lefts + leaf] = entry_of(leaf);
     }
     for (std::size_t node = lefts; node-- > 1;) {
-      const std::size_t a = winner[2 * node];
-      const std::size_t b = winner[2 * node + 1];
+      const std::uint64_t a = winner[2 * node];
+      const std::uint64_t b = winner[2 * node + 1];
       const bool a_wins = beats(a, b);
       winner[node] = a_wins ? a : b;
       loser[node] = a_wins ? b : a;
     }
-    // The prefix of each loser's next key, beside it, so that a match reads
-    // the loser's key only where the prefixes are equal.
-    std::uint64_t loser_prefix[MOST_MERGED_RUNS] = {};
-    for (std::size_t node = 1; node < lefts; ++node) {
-      loser_prefix[node] = runs[loser[node]].next->prefix;
-    }
-    // The leaf of each run, from which its matches are replayed.
-    std::size_t leaf_of[MOST_MERGED_RUNS] = {};
-    for (std::size_t leaf = 0; leaf < lefts; ++leaf) {
-      leaf_of[left[leaf]] = lefts + leaf;
-    }
-    std::size_t top = winner[1];
+    std::uint64_t top = winner[1];
     for (;;) {
-      *out++ = *runs[top].next++;
-      if (runs[top].next == runs[top].end) break;
-      std::uint64_t top_prefix = runs[top].next->prefix;
-      for (std::size_t node = leaf_of[top] / 2; node >= 1; node /= 2) {
-        const std::uint64_t prefix = loser_prefix[node];
-        // Equal prefixes, the rare case, are tested for first, so that one
-        // comparison of the prefixes decides every other match.
-        if (prefix == top_prefix) [[unlikely]] {
-          if (beats(loser[node], top)) std::swap(loser[node], top);
+      const std::size_t leaf = top & LEAF_MASK;
+      merge_run& run = leaf_run[leaf];
+      *out++ = *run.next++;
+      if (run.next == run.end) break;
+      top = entry_of(leaf);
+      for (std::size_t node = (lefts + leaf) / 2; node >= 1; node /= 2) {
+        const std::uint64_t entry = loser[node];
+        const std::uint64_t difference = entry ^ top;
+        // Entries that differ in no bit of the prefix they keep, the rare
+        // case, are tested for first, so that one comparison of the entries
+        // decides every other match, and decides it without a branch: which
+        // run wins on lists dealt in turn is a coin toss.
+        if (difference <= LEAF_MASK) [[unlikely]] {
+          if (beats(entry, top)) std::swap(loser[node], top);
           continue;
         }
-        if (prefix < top_prefix) {
-          std::swap(loser[node], top);
-          std::swap(loser_prefix[node], top_prefix);
-        }
+        const std::uint64_t change =
+            difference & (0 - std::uint64_t{entry < top});
+        loser[node] = entry ^ change;
+        top ^= change;
       }
     }
-    lefts =
-        static_cast<std::size_t>(std::remove(left, left + lefts, top) - left);
+    for (std::size_t leaf = 0; leaf < lefts; ++leaf) {
+      runs[left[leaf]] = leaf_run[leaf];
+    }
+    const std::size_t used_up = top & LEAF_MASK;
+    std::copy(left + used_up + 1, left + lefts, left + used_up);
+    --lefts;
   }
   if (lefts == 2) {
     merge_two(record_block, runs[left[0]], runs[left[1]], out,

@@ -15,11 +15,13 @@
 // Owns:  nothing.
 // Fails: nothing.
 //
-// Each inner node of the tree holds the run that lost the match there, with
-// the prefix of that run's next key, the winner going on up, so that each
-// key written replays one path of log2(runs) matches, most decided by the
-// prefixes alone (Knuth, The Art of Computer Programming, vol. 3,
-// 5.4.1). Two runs are merged without the tree, key by key or, where one
+// Each inner node of the tree holds the entry of the run that lost the
+// match there, the winner going on up, so that each key written replays one
+// path of log2(runs) matches (Knuth, The Art of Computer Programming, vol.
+// 3, 5.4.1). An entry is the prefix of the run's next key with its lowest
+// bits given over to the run's leaf: one comparison of two entries decides
+// a match, without a branch, wherever the bits of prefix they keep differ,
+// and the keys themselves decide it where they do not. Two runs are merged without the tree, key by key or, where one
 // is far smaller, by galloping (GALLOP_ONE_IN), and one is copied. A
 // threshold added here is added to testing/code_thresholds.h too.
 

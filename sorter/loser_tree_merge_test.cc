@@ -58,13 +58,17 @@ std::string check_merge(const std::vector<std::string>& lines, std::size_t runs,
 
 // Texts of few kinds, so that equal texts lie in several runs and the merge
 // must put the later first across them; texts that agree past their
-// prefixes; and runs with no keys at all.
+// prefixes, or all but at their prefixes' last bit; and runs with no keys
+// at all.
 TEST(MergeRuns, MatchesTheModelFromEveryNumberOfRuns) {
   const std::vector<keyword_set_shape> shapes = {
       {.group_sizes = {500},
        .tails = tail_kind::few_kinds,
        .distinct_tails = 20},
       {.stem_length = 12, .group_sizes = {500}, .tail_length = 3},
+      // Texts that part at the lowest bit of their prefixes' last byte,
+      // where the tree's entries hold the run instead.
+      {.stem_length = 7, .group_sizes = {500}, .tails = tail_kind::two_letters},
       {.group_sizes = {300}},
       // Fewer keys than runs: some runs, run 0 among them, start empty.
       {.group_sizes = {3}}};
