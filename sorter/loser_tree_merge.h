@@ -21,9 +21,10 @@
 // 3, 5.4.1). An entry is the prefix of the run's next key with its lowest
 // bits given over to the run's leaf: one comparison of two entries decides
 // a match, without a branch, wherever the bits of prefix they keep differ,
-// and the keys themselves decide it where they do not. Two runs are merged without the tree, key by key or, where one
-// is far smaller, by galloping (GALLOP_ONE_IN), and one is copied. A
-// threshold added here is added to testing/code_thresholds.h too.
+// and the keys themselves decide it where they do not. Two runs are merged
+// without the tree, key by key or, where one is far smaller, by galloping
+// (GALLOP_ONE_IN), and one is copied. A threshold added here is added to
+// testing/code_thresholds.h too.
 
 #ifndef KEYSORT_LOSER_TREE_MERGE_H_
 #define KEYSORT_LOSER_TREE_MERGE_H_
