@@ -157,12 +157,15 @@ void merge_runs(const char* record_block, merge_run* runs, std::size_t count,
           if (beats(entry, top)) std::swap(loser[node], top);
           continue;
         }
+        // Where the node's entry wins, the change swaps it with the top;
+        // else it is zero and changes neither.
         const std::uint64_t change =
             difference & (0 - std::uint64_t{entry < top});
         loser[node] = entry ^ change;
         top ^= change;
       }
     }
+    // The runs left go on to the next tree, or to the merge of two.
     for (std::size_t leaf = 0; leaf < lefts; ++leaf) {
       runs[left[leaf]] = leaf_run[leaf];
     }
