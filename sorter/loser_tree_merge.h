@@ -34,7 +34,9 @@
 #include "sort_keys.h"
 
 // The most runs one merge takes: the tree's nodes are arrays of this many
-// on the call stack.
+// on the call stack, and its entries give as many low bits of each prefix
+// to the leaf as number this many leaves (derived in loser_tree_merge.cc),
+// so that more runs leave more matches to the keys themselves.
 inline constexpr std::size_t MOST_MERGED_RUNS = 8;
 
 // Two runs, the smaller of which holds at most one key in GALLOP_ONE_IN of
